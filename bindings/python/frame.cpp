@@ -1,0 +1,415 @@
+#include "bindings/python/frame.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "bindings/python/numpy_api.hpp"
+
+namespace velmoric::py {
+
+namespace detail {
+thread_local long lock_holds = 0;
+
+void report_fault(const char* text) noexcept {
+  std::size_t tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
+  std::fprintf(stderr, "velmoric: native fault on thread %zx: %s\n", tid,
+               text != nullptr ? text : "native code faulted");
+}
+}  // namespace detail
+
+namespace {
+
+std::string type_name(PyObject* o) {
+  Ref t = Ref::borrow(reinterpret_cast<PyObject*>(Py_TYPE(o)));
+  Ref name = Ref::steal(PyObject_GetAttrString(t.get(), "__qualname__"));
+  if (!name) { PyErr_Clear(); return "?"; }
+  const char* s = PyUnicode_AsUTF8AndSize(name.get(), nullptr);
+  if (s == nullptr) { PyErr_Clear(); return "?"; }
+  return s;
+}
+
+Once fault_once;
+PyObject* fault_type = nullptr;
+
+}  // namespace
+
+// ---- errors ----
+
+Error Error::fetch() {
+  Error e;
+  PyObject *t = nullptr, *v = nullptr, *tb = nullptr;
+  PyErr_Fetch(&t, &v, &tb);
+  if (t == nullptr) return make(PyExc_SystemError, "attempted to fetch exception but none was set");
+  PyErr_NormalizeException(&t, &v, &tb);
+  if (tb != nullptr && v != nullptr) PyException_SetTraceback(v, tb);
+  e.type_ = Ref::steal(t);
+  e.value_ = Ref::steal(v);
+  e.tb_ = Ref::steal(tb);
+  return e;
+}
+
+Error Error::make(PyObject* type, std::string_view message) {
+  Ref msg = Ref::steal(PyUnicode_FromStringAndSize(message.data(), static_cast<Py_ssize_t>(message.size())));
+  if (!msg) return fetch();
+  PyErr_SetObject(type, msg.get());
+  return fetch();
+}
+
+Error&& Error::with_note(std::string_view parameter) && {
+  if (value_) {
+    std::string note = "while processing '" + std::string(parameter) + "'";
+    Ref r = Ref::steal(PyObject_CallMethod(value_.get(), "add_note", "s#", note.data(),
+                                           static_cast<Py_ssize_t>(note.size())));
+    if (!r) PyErr_Clear();
+  }
+  return std::move(*this);
+}
+
+void Error::restore() && {
+  PyErr_Restore(type_.release(), value_.release(), tb_.release());
+}
+
+Error argument_error_note(Error e, std::string_view parameter) { return std::move(e).with_note(parameter); }
+
+PyObject* raise_fault(const char* text) noexcept {
+  auto made = fault_once.run([]() -> Result<void> {
+    PyObject* t = PyErr_NewExceptionWithDoc(
+        "velmoric.FaultException",
+        "Raised when native code called from Python faults.\n\n"
+        "It derives from BaseException, so that it typically propagates all the way up and ends the interpreter.",
+        PyExc_BaseException, nullptr);
+    if (t == nullptr) return std::unexpected(Error::fetch());
+    fault_type = t;
+    return {};
+  });
+  if (!made) {
+    std::move(made.error()).restore();
+    return nullptr;
+  }
+  PyErr_SetString(fault_type, text != nullptr ? text : "native code faulted");
+  return nullptr;
+}
+
+// ---- argument placement ----
+
+namespace {
+
+std::string quote_list(const std::vector<std::string_view>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += names.size() == 2 ? " and " : (i + 1 == names.size() ? ", and " : ", ");
+    out += "'";
+    out += names[i];
+    out += "'";
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<PyObject*>> extract_arguments(const ArgumentDescription& d, PyObject* args, PyObject* kwargs) {
+  const std::size_t n = d.positional.size();
+  std::vector<PyObject*> slots(n, nullptr);
+  const std::string fname = std::string(d.function_name) + "()";
+  Py_ssize_t given = args != nullptr ? PyTuple_Size(args) : 0;
+  auto npos = static_cast<std::size_t>(given);
+  for (std::size_t i = 0; i < npos && i < n; ++i) slots[i] = PyTuple_GetItem(args, static_cast<Py_ssize_t>(i));
+  if (npos > n) {
+    std::string verb = npos == 1 ? "was" : "were";
+    std::string msg = d.required == n
+                          ? fname + " takes " + std::to_string(n) + " positional arguments but " +
+                                std::to_string(npos) + " " + verb + " given"
+                          : fname + " takes from " + std::to_string(d.required) + " to " + std::to_string(n) +
+                                " positional arguments but " + std::to_string(npos) + " " + verb + " given";
+    return std::unexpected(Error::type_error(msg));
+  }
+  if (kwargs != nullptr) {
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(kwargs, &pos, &key, &value)) {
+      const char* k = nullptr;
+      Py_ssize_t klen = 0;
+      if (PyUnicode_Check(key)) {
+        k = PyUnicode_AsUTF8AndSize(key, &klen);
+        if (k == nullptr) PyErr_Clear();
+      }
+      std::size_t match = n;
+      if (k != nullptr) {
+        std::string_view kv(k, static_cast<std::size_t>(klen));
+        for (std::size_t i = 0; i < n; ++i)
+          if (d.positional[i] == kv) { match = i; break; }
+      }
+      if (match == n) {
+        Ref s = Ref::steal(PyObject_Str(key));
+        const char* shown = s ? PyUnicode_AsUTF8AndSize(s.get(), nullptr) : nullptr;
+        if (shown == nullptr) PyErr_Clear();
+        return std::unexpected(Error::type_error(fname + " got an unexpected keyword argument '" +
+                                                 (shown != nullptr ? shown : "?") + "'"));
+      }
+      if (slots[match] != nullptr)
+        return std::unexpected(
+            Error::type_error(fname + " got multiple values for argument '" + d.positional[match] + "'"));
+      slots[match] = value;
+    }
+  }
+  if (npos < d.required) {
+    std::vector<std::string_view> missing;
+    for (std::size_t i = 0; i < d.required; ++i)
+      if (slots[i] == nullptr) missing.push_back(d.positional[i]);
+    if (!missing.empty())
+      return std::unexpected(Error::type_error(fname + " missing " + std::to_string(missing.size()) +
+                                               " required positional " +
+                                               (missing.size() == 1 ? "argument" : "arguments") + ": " +
+                                               quote_list(missing)));
+  }
+  return slots;
+}
+
+// ---- NumPy ----
+
+namespace {
+Once numpy_once;
+}
+
+void ensure_numpy() {
+  auto r = numpy_once.run([]() -> Result<void> {
+    if (import_numpy_api() < 0) return std::unexpected(Error::fetch());
+    return {};
+  });
+  if (!r) {
+    std::string text = "Failed to access NumPy array API capsule";
+    if (PyObject* v = r.error().value()) {
+      Ref s = Ref::steal(PyObject_Str(v));
+      const char* c = s ? PyUnicode_AsUTF8AndSize(s.get(), nullptr) : nullptr;
+      if (c != nullptr) text += std::string(": ") + c;
+    }
+    PyErr_Clear();
+    throw Fault(text);
+  }
+}
+
+// ---- intakes ----
+
+Result<double> extract_number(PyObject* o, std::string_view parameter) {
+  double v = PyFloat_AsDouble(o);
+  if (v == -1.0 && PyErr_Occurred()) return std::unexpected(Error::fetch().with_note(parameter));
+  return v;
+}
+
+Result<std::optional<double>> extract_optional_number(PyObject* o, std::string_view parameter) {
+  if (o == nullptr || o == Py_None) return std::optional<double>{};
+  VM_TRY(v, extract_number(o, parameter));
+  return std::optional<double>(v);
+}
+
+Result<std::uint32_t> extract_u32(PyObject* o, std::string_view parameter) {
+  Ref idx;
+  if (PyLong_Check(o)) idx = Ref::borrow(o);
+  else {
+    idx = Ref::steal(PyNumber_Index(o));
+    if (!idx) return std::unexpected(Error::fetch().with_note(parameter));
+  }
+  unsigned long long v = PyLong_AsUnsignedLongLong(idx.get());
+  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred())
+    return std::unexpected(Error::fetch().with_note(parameter));
+  if (v > 0xFFFFFFFFull)
+    return std::unexpected(
+        Error::make(PyExc_OverflowError, "out of range integral type conversion attempted").with_note(parameter));
+  return static_cast<std::uint32_t>(v);
+}
+
+Result<std::optional<std::uint32_t>> extract_optional_u32(PyObject* o, std::string_view parameter) {
+  if (o == nullptr || o == Py_None) return std::optional<std::uint32_t>{};
+  VM_TRY(v, extract_u32(o, parameter));
+  return std::optional<std::uint32_t>(v);
+}
+
+Result<std::string> extract_string(PyObject* o, std::string_view parameter) {
+  if (!PyUnicode_Check(o))
+    return std::unexpected(
+        Error::type_error("'" + type_name(o) + "' object is not an instance of 'str'").with_note(parameter));
+  Py_ssize_t len = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(o, &len);
+  if (s == nullptr) return std::unexpected(Error::fetch().with_note(parameter));
+  return std::string(s, static_cast<std::size_t>(len));
+}
+
+namespace {
+
+bool is_f64_array(PyObject* o, int ndim) {
+  if (!PyArray_Check(o)) return false;
+  auto* a = reinterpret_cast<PyArrayObject*>(o);
+  if (PyArray_NDIM(a) != ndim) return false;
+  Ref want = Ref::steal(reinterpret_cast<PyObject*>(PyArray_DescrFromType(NPY_DOUBLE)));
+  return PyArray_EquivTypes(PyArray_DESCR(a), reinterpret_cast<PyArray_Descr*>(want.get())) != 0;
+}
+
+Result<Ref> numpy_convert(PyObject* o, int ndim, std::string_view parameter) {
+  PyArray_Descr* descr = PyArray_DescrFromType(NPY_DOUBLE);  // stolen by FromAny
+  Ref arr = Ref::steal(PyArray_FromAny(o, descr, 0, 0, NPY_ARRAY_FORCECAST, nullptr));
+  if (!arr) return std::unexpected(Error::fetch().with_note(parameter));
+  if (PyArray_NDIM(reinterpret_cast<PyArrayObject*>(arr.get())) != ndim)
+    return std::unexpected(Error::type_error("'ndarray' object is not an instance of 'ndarray'").with_note(parameter));
+  return arr;
+}
+
+// Reads a sequence of numbers; false when any element is not one (the
+// caller then falls back to NumPy's conversion).
+bool read_number_sequence(PyObject* o, std::vector<double>& out) {
+  Py_ssize_t len = PySequence_Size(o);
+  if (len < 0) PyErr_Clear();
+  else out.reserve(static_cast<std::size_t>(len));
+  Ref it = Ref::steal(PyObject_GetIter(o));
+  if (!it) { PyErr_Clear(); return false; }
+  while (PyObject* item = PyIter_Next(it.get())) {
+    Ref owned = Ref::steal(item);
+    double v = PyFloat_AsDouble(item);
+    if (v == -1.0 && PyErr_Occurred()) { PyErr_Clear(); return false; }
+    out.push_back(v);
+  }
+  if (PyErr_Occurred()) { PyErr_Clear(); return false; }
+  return true;
+}
+
+// Copies a strided one-dimensional array (negative strides included).
+std::vector<double> strided_copy(PyArrayObject* a) {
+  npy_intp n = PyArray_DIM(a, 0);
+  npy_intp stride = PyArray_STRIDE(a, 0);
+  const char* base = static_cast<const char*>(PyArray_DATA(a));
+  std::vector<double> out(static_cast<std::size_t>(n));
+  for (npy_intp i = 0; i < n; ++i) std::memcpy(&out[static_cast<std::size_t>(i)], base + i * stride, sizeof(double));
+  return out;
+}
+
+}  // namespace
+
+Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) {
+  ensure_numpy();
+  FloatArray out;
+  Ref arr;
+  if (is_f64_array(o, 1)) {
+    arr = Ref::borrow(o);
+  } else {
+    if (!PyUnicode_Check(o) && PySequence_Check(o)) {
+      std::vector<double> v;
+      if (read_number_sequence(o, v)) {
+        out.owned_ = std::move(v);
+        out.view_ = out.owned_;
+        return out;
+      }
+    }
+    VM_TRY(converted, numpy_convert(o, 1, parameter));
+    arr = std::move(converted);
+  }
+  auto* a = reinterpret_cast<PyArrayObject*>(arr.get());
+  npy_intp n = PyArray_DIM(a, 0);
+  if (n == 0) return out;
+  if (PyArray_STRIDE(a, 0) == static_cast<npy_intp>(sizeof(double)) &&
+      reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)) % alignof(double) == 0 && PyArray_ISNOTSWAPPED(a)) {
+    out.view_ = std::span<const double>(static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(n));
+    out.held_ = std::move(arr);
+  } else {
+    out.owned_ = strided_copy(a);
+    out.view_ = out.owned_;
+  }
+  return out;
+}
+
+Result<std::vector<std::vector<double>>> extract_float_matrix(PyObject* o, std::string_view parameter) {
+  ensure_numpy();
+  Ref arr;
+  if (is_f64_array(o, 2)) arr = Ref::borrow(o);
+  else {
+    VM_TRY(converted, numpy_convert(o, 2, parameter));
+    arr = std::move(converted);
+  }
+  auto* a = reinterpret_cast<PyArrayObject*>(arr.get());
+  npy_intp r = PyArray_DIM(a, 0), c = PyArray_DIM(a, 1);
+  npy_intp rs = PyArray_STRIDE(a, 0), cs = PyArray_STRIDE(a, 1);
+  const char* base = static_cast<const char*>(PyArray_DATA(a));
+  std::vector<std::vector<double>> rows(static_cast<std::size_t>(r));
+  for (npy_intp i = 0; i < r; ++i) {
+    auto& row = rows[static_cast<std::size_t>(i)];
+    row.resize(static_cast<std::size_t>(c));
+    for (npy_intp j = 0; j < c; ++j) std::memcpy(&row[static_cast<std::size_t>(j)], base + i * rs + j * cs, sizeof(double));
+  }
+  return rows;
+}
+
+// ---- result writers ----
+
+namespace {
+
+template <class T>
+void free_vector(PyObject* capsule) {
+  delete static_cast<std::vector<T>*>(PyCapsule_GetPointer(capsule, "velmoric.buffer"));
+}
+
+template <class T>
+PyResult vector_array(std::vector<T> v, int type_num) {
+  ensure_numpy();
+  npy_intp dims[1] = {static_cast<npy_intp>(v.size())};
+  PyArray_Descr* descr = PyArray_DescrFromType(type_num);
+  if (v.empty()) {
+    Ref arr = Ref::steal(PyArray_NewFromDescr(&PyArray_Type, descr, 1, dims, nullptr, nullptr, 0, nullptr));
+    if (!arr) return std::unexpected(Error::fetch());
+    return arr;
+  }
+  auto* owned = new std::vector<T>(std::move(v));
+  Ref holder = Ref::steal(PyCapsule_New(owned, "velmoric.buffer", &free_vector<T>));
+  if (!holder) {
+    delete owned;
+    Py_DECREF(descr);
+    return std::unexpected(Error::fetch());
+  }
+  Ref arr = Ref::steal(PyArray_NewFromDescr(&PyArray_Type, descr, 1, dims, nullptr, owned->data(),
+                                            NPY_ARRAY_CARRAY, nullptr));
+  if (!arr) return std::unexpected(Error::fetch());
+  if (PyArray_SetBaseObject(reinterpret_cast<PyArrayObject*>(arr.get()), holder.release()) < 0)
+    return std::unexpected(Error::fetch());
+  return arr;
+}
+
+}  // namespace
+
+PyResult f64_array(std::vector<double> v) { return vector_array(std::move(v), NPY_DOUBLE); }
+PyResult i8_array(std::vector<std::int8_t> v) { return vector_array(std::move(v), NPY_INT8); }
+PyResult u32_array(std::vector<std::uint32_t> v) { return vector_array(std::move(v), NPY_UINT32); }
+PyResult bool_array(std::vector<std::uint8_t> v) { return vector_array(std::move(v), NPY_BOOL); }
+
+PyResult f64_matrix(const std::vector<std::vector<double>>& rows, std::size_t cols) {
+  ensure_numpy();
+  npy_intp dims[2] = {static_cast<npy_intp>(rows.size()), static_cast<npy_intp>(cols)};
+  Ref arr = Ref::steal(PyArray_NewFromDescr(&PyArray_Type, PyArray_DescrFromType(NPY_DOUBLE), 2, dims, nullptr,
+                                            nullptr, 0, nullptr));
+  if (!arr) return std::unexpected(Error::fetch());
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+  for (const auto& row : rows) {
+    std::memcpy(data, row.data(), cols * sizeof(double));
+    data += cols;
+  }
+  return arr;
+}
+
+PyResult float_or_none(double v) {
+  if (!std::isfinite(v)) return Ref::borrow(Py_None);
+  Ref r = Ref::steal(PyFloat_FromDouble(v));
+  if (!r) return std::unexpected(Error::fetch());
+  return r;
+}
+
+PyResult py_u64(std::uint64_t v) {
+  Ref r = Ref::steal(PyLong_FromUnsignedLongLong(v));
+  if (!r) return std::unexpected(Error::fetch());
+  return r;
+}
+
+PyResult py_string(std::string_view s) {
+  Ref r = Ref::steal(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
+  if (!r) return std::unexpected(Error::fetch());
+  return r;
+}
+
+}  // namespace velmoric::py

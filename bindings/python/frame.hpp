@@ -1,0 +1,223 @@
+// The road from a Python call to a function body and back: owned references,
+// error values, argument placement, the intakes and the result writers.
+#pragma once
+
+#include <Python.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmoric::py {
+
+// An owned (strong) reference.
+class Ref {
+ public:
+  Ref() = default;
+  static Ref steal(PyObject* o) { Ref r; r.p_ = o; return r; }
+  static Ref borrow(PyObject* o) { Py_XINCREF(o); return steal(o); }
+  Ref(const Ref& o) : p_(o.p_) { Py_XINCREF(p_); }
+  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+  ~Ref() { Py_XDECREF(p_); }
+  PyObject* get() const { return p_; }
+  PyObject* release() { return std::exchange(p_, nullptr); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  PyObject* p_ = nullptr;
+};
+
+// A Python exception that is to be raised: always held as the normalised
+// (type, value, traceback) triple, so a note can be added to it.
+class Error {
+ public:
+  // Takes the interpreter's current exception (a SystemError when none is set).
+  static Error fetch();
+  static Error make(PyObject* type, std::string_view message);
+  static Error value_error(std::string_view message) { return make(PyExc_ValueError, message); }
+  static Error type_error(std::string_view message) { return make(PyExc_TypeError, message); }
+
+  // Adds the note "while processing '<parameter>'" where the interpreter can.
+  Error&& with_note(std::string_view parameter) &&;
+  // Hands the exception to the interpreter.
+  void restore() &&;
+  PyObject* type() const { return type_.get(); }
+  PyObject* value() const { return value_.get(); }
+
+ private:
+  Ref type_, value_, tb_;
+};
+
+template <class T>
+using Result = std::expected<T, Error>;
+using PyResult = Result<Ref>;
+
+// A fault: a C++ exception thrown inside a body becomes FaultException.
+struct Fault : std::exception {
+  explicit Fault(std::string t) : text(std::move(t)) {}
+  const char* what() const noexcept override { return text.c_str(); }
+  std::string text;
+};
+
+// Static parameter description of one function, derived from its row of the
+// function table.
+struct ArgumentDescription {
+  std::string_view function_name;
+  std::vector<std::string> positional;
+  std::size_t required = 0;
+};
+
+// The placed arguments of one call: one borrowed reference (or null) per
+// parameter, valid for the duration of the call.
+class Args {
+ public:
+  Args(const ArgumentDescription& d, std::vector<PyObject*> slots) : desc_(&d), slots_(std::move(slots)) {}
+  // The raw slot: null when the argument was not given.
+  PyObject* raw(std::size_t i) const { return slots_[i]; }
+  // Null when not given or None: optional parameters treat both alike.
+  PyObject* opt(std::size_t i) const { return slots_[i] == Py_None ? nullptr : slots_[i]; }
+  std::string_view name(std::size_t i) const { return desc_->positional[i]; }
+  std::size_t size() const { return slots_.size(); }
+  std::string_view function_name() const { return desc_->function_name; }
+
+ private:
+  const ArgumentDescription* desc_;
+  std::vector<PyObject*> slots_;
+};
+
+Result<std::vector<PyObject*>> extract_arguments(const ArgumentDescription& d, PyObject* args, PyObject* kwargs);
+
+Error argument_error_note(Error e, std::string_view parameter);
+
+// NumPy's array interface, imported on first use.
+void ensure_numpy();
+
+// A one-dimensional float64 series read from an argument. Contiguous float64
+// arrays are viewed without a copy; anything else is converted once.
+class FloatArray {
+ public:
+  std::span<const double> view() const { return view_; }
+  std::size_t size() const { return view_.size(); }
+  operator std::span<const double>() const { return view_; }
+
+ private:
+  friend Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter);
+  Ref held_;
+  std::vector<double> owned_;
+  std::span<const double> view_;
+};
+
+Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter);
+// Rows of a two-dimensional float64 matrix.
+Result<std::vector<std::vector<double>>> extract_float_matrix(PyObject* o, std::string_view parameter);
+Result<double> extract_number(PyObject* o, std::string_view parameter);
+Result<std::optional<double>> extract_optional_number(PyObject* o, std::string_view parameter);
+Result<std::uint32_t> extract_u32(PyObject* o, std::string_view parameter);
+Result<std::optional<std::uint32_t>> extract_optional_u32(PyObject* o, std::string_view parameter);
+Result<std::string> extract_string(PyObject* o, std::string_view parameter);
+
+// Results over a vector's own storage, without a copy.
+PyResult f64_array(std::vector<double> v);
+PyResult i8_array(std::vector<std::int8_t> v);
+PyResult u32_array(std::vector<std::uint32_t> v);
+PyResult bool_array(std::vector<std::uint8_t> v);
+PyResult f64_matrix(const std::vector<std::vector<double>>& rows, std::size_t cols);
+
+// A float result: NaN and infinities reach Python as None.
+PyResult float_or_none(double v);
+PyResult py_u64(std::uint64_t v);
+PyResult py_string(std::string_view s);
+
+// The call guard: runs a body and turns its outcome into what the interpreter
+// expects, a new reference or NULL with an exception set.
+template <class F>
+PyObject* call_guard(F&& body) noexcept;
+
+PyObject* raise_fault(const char* text) noexcept;
+
+// A process-wide once-guard that gives up the interpreter lock only while it
+// waits for another thread's initialisation.
+class Once {
+ public:
+  // Runs init at most once successfully; a failed init is retried by the next
+  // caller. Returns init's outcome or success when already done.
+  template <class F>
+  Result<void> run(F&& init);
+
+ private:
+  std::mutex mutex_;
+  std::atomic<bool> done_{false};
+};
+
+// ---- template definitions ----
+
+template <class F>
+Result<void> Once::run(F&& init) {
+  if (done_.load(std::memory_order_acquire)) return {};
+  if (!mutex_.try_lock()) {
+    Py_BEGIN_ALLOW_THREADS
+    mutex_.lock();
+    Py_END_ALLOW_THREADS
+  }
+  std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
+  Result<void> out{};
+  if (!done_.load(std::memory_order_acquire)) {
+    out = init();
+    if (out) done_.store(true, std::memory_order_release);
+  }
+  return out;
+}
+
+namespace detail {
+extern thread_local long lock_holds;
+void report_fault(const char* text) noexcept;
+}  // namespace detail
+
+template <class F>
+PyObject* call_guard(F&& body) noexcept {
+  struct Hold {
+    Hold() { ++detail::lock_holds; }
+    ~Hold() { --detail::lock_holds; }
+  } hold;
+  try {
+    PyResult r = body();
+    if (r) return r->release();
+    std::move(r.error()).restore();
+    return nullptr;
+  } catch (const Fault& f) {
+    detail::report_fault(f.text.c_str());
+    return raise_fault(f.text.c_str());
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+    return nullptr;
+  } catch (const std::exception& e) {
+    detail::report_fault(e.what());
+    return raise_fault(e.what());
+  } catch (...) {
+    detail::report_fault(nullptr);
+    return raise_fault(nullptr);
+  }
+}
+
+}  // namespace velmoric::py
+
+// Early return of an error value: `VM_TRY(x, extract_u32(...));` declares x.
+#define VM_CONCAT_(a, b) a##b
+#define VM_CONCAT(a, b) VM_CONCAT_(a, b)
+#define VM_TRY(var, expr)                                                  \
+  auto VM_CONCAT(var, _result_) = (expr);                                  \
+  if (!VM_CONCAT(var, _result_)) return std::unexpected(std::move(VM_CONCAT(var, _result_).error())); \
+  auto var = std::move(*VM_CONCAT(var, _result_))
+#define VM_CHECK(expr)                                                     \
+  do {                                                                     \
+    auto vm_check_result_ = (expr);                                        \
+    if (!vm_check_result_) return std::unexpected(std::move(vm_check_result_.error())); \
+  } while (0)

@@ -1,0 +1,47 @@
+// Smoothing and window primitives nearly every indicator is built from.
+// None of them fails; a period that gives no value yields NaN positions.
+#pragma once
+
+#include <cstddef>
+
+#include "indicators/internal/error.hpp"
+
+namespace velmoric::indicators {
+
+namespace internal {
+Series sma(In values, std::size_t period);
+Series ema(In values, std::size_t period);
+Series smma(In values, std::size_t period);
+Series moving_std(In values, std::size_t period);
+Series moving_sum(In values, std::size_t period);
+// Over the highs' length; lows shorter than the highs, or closes more than one
+// shorter, give an empty vector.
+Series true_range(In highs, In lows, In closes);
+Series nan_vec(std::size_t n);
+
+// (highs[i] + lows[i]) * 0.5 over the highs' length (lows at least as long).
+Series median_price(In highs, In lows);
+// a[i] - b[i] over the length of a (b at least as long); NaN where either is.
+Series difference(In a, In b);
+// NaN up to the first value that is a number, then the `ema` of the rest:
+// the signal line of an oscillator that has its own warm-up.
+Series ema_from_first_value(In values, std::size_t period);
+
+// Throws std::bad_alloc when a result of this many doubles in total could
+// never be held by this machine, before any of it is allocated (a parameter
+// can set a length far beyond any input).
+void require_allocatable(std::size_t doubles);
+}  // namespace internal
+
+namespace trend {
+Series rma(In values, std::size_t period);
+Series moving_max(In values, std::size_t period);
+Series moving_min(In values, std::size_t period);
+}  // namespace trend
+
+namespace utils {
+Series rolling_max(In values, std::size_t window);
+Series rolling_min(In values, std::size_t window);
+}  // namespace utils
+
+}  // namespace velmoric::indicators

@@ -1,0 +1,117 @@
+// Building blocks of the sliding-window computations: a monotonic index
+// queue for window extremes and shifted, compensated sums for window moments.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "indicators/internal/error.hpp"
+
+namespace velmoric::indicators::internal {
+
+// Indices of a window whose values are monotonic under Better (a strict
+// order), so that the front holds the window's extreme. Equal values keep
+// their order: the front is the earliest of several equal extremes, as a
+// left-to-right scan that replaces only on a strict improvement finds it.
+template <class Better>
+class ExtremeQueue {
+ public:
+  ExtremeQueue(In values, std::size_t window)
+      : values_(values), slots_(std::max<std::size_t>(1, std::min(window, values.size()))) {}
+
+  // Callers leave out the values a window ignores (NaN) and expire before
+  // pushing, so the queue never holds more than a window of indices.
+  void push(std::size_t i) {
+    while (size_ > 0 && Better{}(values_[i], values_[slots_[slot(size_ - 1)]])) --size_;
+    slots_[slot(size_)] = i;
+    ++size_;
+  }
+  void expire_before(std::size_t first) {
+    while (size_ > 0 && slots_[head_] < first) {
+      head_ = head_ + 1 == slots_.size() ? 0 : head_ + 1;
+      --size_;
+    }
+  }
+  bool empty() const { return size_ == 0; }
+  double front() const { return values_[slots_[head_]]; }
+
+ private:
+  // The k-th slot from the head; k never exceeds the capacity.
+  std::size_t slot(std::size_t k) const {
+    const std::size_t room = slots_.size() - head_;
+    return k < room ? head_ + k : k - room;
+  }
+
+  In values_;
+  std::vector<std::size_t> slots_;
+  std::size_t head_ = 0, size_ = 0;
+};
+
+// Neumaier's compensated summation: additions and later removals of the same
+// terms leave no drift behind, however long the series.
+struct CompensatedSum {
+  double sum = 0.0, carry = 0.0;
+  void add(double x) {
+    const double t = sum + x;
+    carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  double value() const { return sum + carry; }
+};
+
+// Sums of the deviations of a window's values from a shift close to their
+// mean, so that the sum of squared deviations from the mean is computed
+// without cancellation. When the mean has drifted far from the shift (the
+// squared deviations from the shift exceed those from the mean sixteenfold)
+// the owner recentres the sums on the window's present mean.
+struct ShiftedSums {
+  double shift = 0.0;
+  CompensatedSum first, second;
+
+  void add(double x) {
+    const double d = x - shift;
+    first.add(d);
+    second.add(d * d);
+  }
+  void remove(double x) {
+    const double d = x - shift;
+    first.add(-d);
+    second.add(-(d * d));
+  }
+  void recentre(double new_shift) { *this = ShiftedSums{new_shift, {}, {}}; }
+  double mean(double count) const { return shift + first.value() / count; }
+  double squared_deviations(double count) const {
+    const double s = first.value();
+    return second.value() - s * s / count;
+  }
+  // False also when the sums are not numbers.
+  bool accurate(double count) const { return second.value() <= 16.0 * squared_deviations(count); }
+};
+
+// The same for pairs, with the sum of cross products of the deviations.
+struct ShiftedPairSums {
+  ShiftedSums x, y;
+  CompensatedSum cross;
+
+  void add(double a, double b) {
+    cross.add((a - x.shift) * (b - y.shift));
+    x.add(a);
+    y.add(b);
+  }
+  void remove(double a, double b) {
+    cross.add(-((a - x.shift) * (b - y.shift)));
+    x.remove(a);
+    y.remove(b);
+  }
+  void recentre(double shift_x, double shift_y) {
+    x.recentre(shift_x);
+    y.recentre(shift_y);
+    cross = {};
+  }
+  double co_deviations(double count) const { return cross.value() - x.first.value() * y.first.value() / count; }
+  bool accurate(double count) const { return x.accurate(count) && y.accurate(count); }
+};
+
+}  // namespace velmoric::indicators::internal

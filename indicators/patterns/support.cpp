@@ -1,0 +1,121 @@
+#include "indicators/patterns/support.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace velmoric::indicators::patterns::support {
+
+std::array<double, 2> LineSums::coefficients() const {
+  if (count_ < 2) return {0.0, 0.0};
+  const double m = static_cast<double>(count_);
+  const double d = m * sxx_ - sx_ * sx_;
+  const double slope = std::fabs(d) > 1e-10 ? (m * sxy_ - sy_ * sx_) / d : 0.0;
+  return {slope, (sy_ - slope * sx_) / m};
+}
+
+helpers::LineFit LineSums::fit() const { return {coefficients(), sy_ / static_cast<double>(count_)}; }
+
+std::array<double, 3> QuadSums::coefficients() const {
+  if (count_ < 3) return {0.0, 0.0, 0.0};
+  // Normal equations for the unknowns c, b, a.
+  double m[3][4] = {{static_cast<double>(count_), sx_, sx2_, sy_}, {sx_, sx2_, sx3_, sxy_}, {sx2_, sx3_, sx4_, sx2y_}};
+  for (int col = 0; col < 3; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < 3; ++r)
+      if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
+    if (pivot != col) std::swap(m[pivot], m[col]);
+    if (std::fabs(m[col][col]) < 1e-12) return {0.0, 0.0, 0.0};
+    for (int r = col + 1; r < 3; ++r) {
+      const double f = m[r][col] / m[col][col];
+      for (int j = col; j < 4; ++j) m[r][j] -= f * m[col][j];
+    }
+  }
+  const double a = m[2][3] / m[2][2];
+  const double b = (m[1][3] - m[1][2] * a) / m[1][1];
+  const double c = (m[0][3] - m[0][1] * b - m[0][2] * a) / m[0][0];
+  return {a, b, c};
+}
+
+helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last) {
+  LineSums sums;
+  for (std::size_t b = first; b < last; ++b) sums.add(static_cast<double>(b), values[b]);
+  return sums.fit();
+}
+
+RangeExtremes::RangeExtremes(In values, bool highest) : sign_(highest ? 1.0 : -1.0), n_(values.size()), leaves_(1) {
+  while (leaves_ < n_) leaves_ <<= 1;
+  tree_.assign(2 * leaves_, -kInf);
+  nan_before_.resize(n_ + 1);
+  nan_before_[0] = 0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const bool nan = std::isnan(values[i]);
+    nan_before_[i + 1] = nan_before_[i] + (nan ? 1 : 0);
+    if (!nan) tree_[leaves_ + i] = sign_ * values[i];
+  }
+  for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+}
+
+double RangeExtremes::over(std::size_t first, std::size_t last) const {
+  last = std::min(last, n_);
+  if (first >= last) return -sign_ * kInf;
+  if (nan_before_[last] != nan_before_[first]) return kNaN;
+  double best = -kInf;
+  for (std::size_t l = first + leaves_, r = last + leaves_; l < r; l >>= 1, r >>= 1) {
+    if (l & 1) best = std::max(best, tree_[l++]);
+    if (r & 1) best = std::max(best, tree_[--r]);
+  }
+  return sign_ * best;
+}
+
+template <class Pred>
+std::size_t RangeExtremes::first_where(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from,
+                                       Pred pred) const {
+  if (hi <= from || lo >= n_ || !pred(tree_[node])) return npos;
+  if (hi - lo == 1) return lo;
+  const std::size_t mid = lo + (hi - lo) / 2;
+  const std::size_t left = first_where(2 * node, lo, mid, from, pred);
+  return left != npos ? left : first_where(2 * node + 1, mid, hi, from, pred);
+}
+
+template <class Pred>
+std::size_t RangeExtremes::last_where(std::size_t node, std::size_t lo, std::size_t hi, std::size_t before,
+                                      Pred pred) const {
+  if (lo >= before || lo >= n_ || !pred(tree_[node])) return npos;
+  if (hi - lo == 1) return lo;
+  const std::size_t mid = lo + (hi - lo) / 2;
+  const std::size_t right = last_where(2 * node + 1, mid, hi, before, pred);
+  return right != npos ? right : last_where(2 * node, lo, mid, before, pred);
+}
+
+std::size_t RangeExtremes::first_beyond(std::size_t from, double level) const {
+  const double l = sign_ * level;
+  return first_where(1, 0, leaves_, from, [l](double t) { return t > l; });
+}
+
+std::size_t RangeExtremes::first_reaching(std::size_t from, double level) const {
+  const double l = sign_ * level;
+  return first_where(1, 0, leaves_, from, [l](double t) { return t >= l; });
+}
+
+std::size_t RangeExtremes::last_reaching(std::size_t before, double level) const {
+  const double l = sign_ * level;
+  return last_where(1, 0, leaves_, before, [l](double t) { return t >= l; });
+}
+
+void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out) {
+  const std::size_t bar = series.first_beyond(after + 1, level);
+  if (bar != npos) out[bar] = mark;
+}
+
+const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
+                                       In values) {
+  if (first != first_ || last != last_) {
+    fit_ = helpers::fit_line(pivots.subspan(first, last - first), values);
+    first_ = first;
+    last_ = last;
+  }
+  return fit_;
+}
+
+}  // namespace velmoric::indicators::patterns::support

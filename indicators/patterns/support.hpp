@@ -1,0 +1,117 @@
+// Machinery the chart-pattern detectors share: the sums behind every line and
+// parabola fit, range extremes and breakout searches over a series, and a fit
+// that is only recomputed when its pivots change.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "indicators/internal/error.hpp"
+#include "indicators/patterns/helpers.hpp"
+
+namespace velmoric::indicators::patterns::support {
+
+inline constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Least-squares sums, added point by point in the caller's order.
+class LineSums {
+ public:
+  void add(double x, double y) {
+    ++count_;
+    sx_ += x;
+    sy_ += y;
+    sxy_ += x * y;
+    sxx_ += x * x;
+  }
+  std::array<double, 2> coefficients() const;
+  // The coefficients with the mean of the y values (NaN without points).
+  helpers::LineFit fit() const;
+
+ private:
+  std::size_t count_ = 0;
+  double sx_ = 0.0, sy_ = 0.0, sxy_ = 0.0, sxx_ = 0.0;
+};
+
+class QuadSums {
+ public:
+  void add(double x, double y) {
+    const double x2 = x * x, x3 = x2 * x;
+    ++count_;
+    sx_ += x;
+    sx2_ += x2;
+    sx3_ += x3;
+    sx4_ += x3 * x;
+    sy_ += y;
+    sxy_ += x * y;
+    sx2y_ += x2 * y;
+  }
+  std::array<double, 3> coefficients() const;  // a, b, c
+
+ private:
+  std::size_t count_ = 0;
+  double sx_ = 0.0, sx2_ = 0.0, sx3_ = 0.0, sx4_ = 0.0, sy_ = 0.0, sxy_ = 0.0, sx2y_ = 0.0;
+};
+
+// Line through (b, values[b]) for every bar b in [first, last).
+helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last);
+
+// Highest (or lowest) values of one series over any range of bars, and the
+// first bar from a point on that goes beyond a level. Both answer in
+// logarithmic time, so a detector may ask once per bar or per pivot.
+class RangeExtremes {
+ public:
+  RangeExtremes(In values, bool highest);
+
+  // Extreme over [first, last). A NaN inside the range makes it NaN, so a
+  // pattern drawn over such a range never matches; an empty range gives
+  // -inf for the highest and +inf for the lowest.
+  double over(std::size_t first, std::size_t last) const;
+  // First bar >= from strictly above `level` (below it for the lowest kind);
+  // NaN bars never qualify. npos when there is none.
+  std::size_t first_beyond(std::size_t from, double level) const;
+  // First bar >= from, and last bar < before, at or beyond `level`.
+  std::size_t first_reaching(std::size_t from, double level) const;
+  std::size_t last_reaching(std::size_t before, double level) const;
+
+ private:
+  template <class Pred>
+  std::size_t first_where(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from, Pred pred) const;
+  template <class Pred>
+  std::size_t last_where(std::size_t node, std::size_t lo, std::size_t hi, std::size_t before, Pred pred) const;
+
+  double sign_;
+  std::size_t n_, leaves_;
+  std::vector<double> tree_;             // sign * value, NaN stored as -inf
+  std::vector<std::size_t> nan_before_;  // NaN count of bars [0, i)
+};
+
+// Writes `mark` on the first bar after `after` that breaks `level`, in the
+// direction of `series` (above for the highest kind, below for the lowest).
+void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out);
+
+// The line through pivots[first, last) on `values`, refitted only when the
+// range differs from the previous request.
+class PivotFit {
+ public:
+  const helpers::LineFit& over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last, In values);
+
+ private:
+  std::size_t first_ = npos, last_ = npos;
+  helpers::LineFit fit_;
+};
+
+// Pivots below `bar`, counted on from `known`, a count for a bar no later.
+inline std::size_t count_below(std::span<const std::size_t> pivots, std::size_t known, std::size_t bar) {
+  while (known < pivots.size() && pivots[known] < bar) ++known;
+  return known;
+}
+
+// Relative difference |a - b| / |base|.
+inline double relative_gap(double a, double b, double base) { return std::fabs(a - b) / std::fabs(base); }
+
+}  // namespace velmoric::indicators::patterns::support

@@ -1,0 +1,32 @@
+// Checks and building blocks shared by the band, channel and dispersion
+// indicators.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+
+#include "indicators/internal/error.hpp"
+
+namespace velmoric::indicators::volatility::detail {
+
+using Check = std::expected<void, IndicatorError>;
+
+// A period of 0 is refused; defaults are never 0, so the resolved value tells.
+Result<std::size_t> checked_period(std::uint32_t period);
+
+// Lows, then closes, against the highs.
+Check check_price_lengths(In highs, In lows, In closes);
+// The length checks, then "Highs, lows, and closings arrays cannot be empty".
+Check check_prices_present(In highs, In lows, In closes);
+// The non-finite scan over highs, then lows, then closes.
+Check check_prices_finite(In highs, In lows, In closes);
+
+// Wilder's average of the true range.
+Series average_true_range(In highs, In lows, In closes, std::size_t period);
+
+// upper = middle + k * offset and lower = middle - k * offset where neither
+// middle nor offset is NaN; NaN elsewhere.
+void envelope(In middle, In offset, double k, Series& upper, Series& lower);
+
+}  // namespace velmoric::indicators::volatility::detail

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Writes core/unicode_tables.cpp: the character tables that key
+normalisation (upper-casing) and quoted message texts (printable characters,
+combining marks) rely on.
+
+The data come from this interpreter's unicodedata and str.upper(), so the
+output is fixed by the Python version; the Unicode version is recorded in the
+generated file. Run from the repository root:
+
+    python3 tools/gen_unicode_tables.py [output path]
+"""
+
+import pathlib
+import sys
+import unicodedata
+
+MAX_CP = 0x10FFFF
+
+# Escaped as \u{..} in quoted texts: controls, format characters, surrogates,
+# private use, unassigned code points and every separator but the plain space.
+NOT_PRINTABLE_CATEGORIES = {"Cc", "Cf", "Cs", "Co", "Cn", "Zl", "Zp", "Zs"}
+
+# Other_Grapheme_Extend of PropList.txt for Unicode 14.0 (unicodedata does
+# not expose the property); together with Mn and Me it makes Grapheme_Extend.
+OTHER_GRAPHEME_EXTEND = [
+    (0x09BE, 0x09BE), (0x09D7, 0x09D7), (0x0B3E, 0x0B3E), (0x0B57, 0x0B57),
+    (0x0BBE, 0x0BBE), (0x0BD7, 0x0BD7), (0x0CC2, 0x0CC2), (0x0CD5, 0x0CD6),
+    (0x0D3E, 0x0D3E), (0x0D57, 0x0D57), (0x0DCF, 0x0DCF), (0x0DDF, 0x0DDF),
+    (0x1B35, 0x1B35), (0x200C, 0x200C), (0x302E, 0x302F), (0xFF9E, 0xFF9F),
+    (0x1133E, 0x1133E), (0x11357, 0x11357), (0x114B0, 0x114B0),
+    (0x114BD, 0x114BD), (0x115AF, 0x115AF), (0x11930, 0x11930),
+    (0x1D165, 0x1D165), (0x1D16E, 0x1D172), (0xE0020, 0xE007F),
+]
+
+
+def ranges_of(predicate):
+    out = []
+    start = None
+    for cp in range(MAX_CP + 2):
+        inside = cp <= MAX_CP and predicate(cp)
+        if inside and start is None:
+            start = cp
+        elif not inside and start is not None:
+            out.append((start, cp - 1))
+            start = None
+    return out
+
+
+def not_printable(cp):
+    if cp == 0x20:
+        return False
+    return unicodedata.category(chr(cp)) in NOT_PRINTABLE_CATEGORIES
+
+
+def grapheme_extend_set():
+    cps = {cp for cp in range(MAX_CP + 1) if unicodedata.category(chr(cp)) in ("Mn", "Me")}
+    for first, last in OTHER_GRAPHEME_EXTEND:
+        cps.update(range(first, last + 1))
+    return cps
+
+
+def upper_mappings():
+    """Non-ASCII code points whose full upper-case mapping differs from them."""
+    single, multi = [], []
+    for cp in range(0x80, MAX_CP + 1):
+        if 0xD800 <= cp <= 0xDFFF:
+            continue
+        up = chr(cp).upper()
+        if up == chr(cp):
+            continue
+        codes = [ord(ch) for ch in up]
+        assert 1 <= len(codes) <= 3, hex(cp)
+        if len(codes) == 1:
+            single.append((cp, codes[0] - cp))
+        else:
+            multi.append((cp, codes))
+    return single, multi
+
+
+def upper_runs(single):
+    """Packs one-to-one mappings into runs of equal delta and stride (1 or 2).
+
+    A run only joins neighbours of the sorted mapping list, so no other mapped
+    code point falls inside a run's span and a binary search by first code
+    point finds the only candidate run.
+    """
+    runs = []  # [first, count, stride, delta]
+    for cp, delta in single:
+        if runs:
+            first, count, stride, d = runs[-1]
+            last = first + (count - 1) * stride
+            step = cp - last
+            if d == delta and count < 0xFFFF:
+                if count == 1 and step in (1, 2):
+                    runs[-1][2] = step
+                    runs[-1][1] = 2
+                    continue
+                if count > 1 and step == stride:
+                    runs[-1][1] += 1
+                    continue
+        runs.append([cp, 1, 1, delta])
+    return runs
+
+
+def emit_ranges(name, ranges):
+    lines = [f"constexpr Range {name}[] = {{"]
+    row = []
+    for first, last in ranges:
+        row.append(f"{{0x{first:04X}, 0x{last:04X}}}")
+        if len(row) == 4:
+            lines.append("    " + ", ".join(row) + ",")
+            row = []
+    if row:
+        lines.append("    " + ", ".join(row) + ",")
+    lines.append("};")
+    return "\n".join(lines)
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    out_path = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "core" / "unicode_tables.cpp"
+
+    not_printable_ranges = ranges_of(not_printable)
+    extend = grapheme_extend_set()
+    extend_ranges = ranges_of(lambda cp: cp in extend)
+    single, multi = upper_mappings()
+    runs = upper_runs(single)
+
+    run_lines = ["constexpr UpperRun kUpperRuns[] = {"]
+    for first, count, stride, delta in runs:
+        run_lines.append(f"    {{0x{first:04X}, {count}, {stride}, {delta}}},")
+    run_lines.append("};")
+
+    multi_lines = ["constexpr UpperMulti kUpperMulti[] = {"]
+    for cp, codes in multi:
+        padded = codes + [0] * (3 - len(codes))
+        to = ", ".join(f"0x{c:04X}" for c in padded)
+        multi_lines.append(f"    {{0x{cp:04X}, {{{to}}}}},")
+    multi_lines.append("};")
+
+    text = f"""\
+// Generated by tools/gen_unicode_tables.py from Unicode {unicodedata.unidata_version} data. Do not edit.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <span>
+
+#include "core/unicode.hpp"
+
+namespace velmoric::unicode {{
+namespace {{
+
+struct Range {{
+  char32_t first, last;
+}};
+
+// One-to-one upper-case mappings: code points first, first + stride, ...
+// (count of them) map to themselves plus delta.
+struct UpperRun {{
+  char32_t first;
+  std::uint16_t count;
+  std::uint8_t stride;
+  std::int32_t delta;
+}};
+
+// Mappings to two or three code points; unused slots are 0.
+struct UpperMulti {{
+  char32_t cp;
+  char32_t to[3];
+}};
+
+{emit_ranges("kNotPrintable", not_printable_ranges)}
+
+{emit_ranges("kGraphemeExtend", extend_ranges)}
+
+{chr(10).join(run_lines)}
+
+{chr(10).join(multi_lines)}
+
+bool in_ranges(std::span<const Range> table, char32_t c) {{
+  auto it = std::upper_bound(table.begin(), table.end(), c,
+                             [](char32_t v, const Range& r) {{ return v < r.first; }});
+  return it != table.begin() && c <= std::prev(it)->last;
+}}
+
+}}  // namespace
+
+bool is_printable(char32_t c) {{ return !in_ranges(kNotPrintable, c); }}
+
+bool is_grapheme_extend(char32_t c) {{ return in_ranges(kGraphemeExtend, c); }}
+
+std::size_t upper_mapping(char32_t c, char32_t out[3]) {{
+  if (c < 0x80) {{
+    out[0] = (c >= U'a' && c <= U'z') ? c - 0x20 : c;
+    return 1;
+  }}
+  auto multi = std::lower_bound(std::begin(kUpperMulti), std::end(kUpperMulti), c,
+                                [](const UpperMulti& m, char32_t v) {{ return m.cp < v; }});
+  if (multi != std::end(kUpperMulti) && multi->cp == c) {{
+    std::size_t n = 0;
+    while (n < 3 && multi->to[n] != 0) {{
+      out[n] = multi->to[n];
+      ++n;
+    }}
+    return n;
+  }}
+  auto run = std::upper_bound(std::begin(kUpperRuns), std::end(kUpperRuns), c,
+                              [](char32_t v, const UpperRun& r) {{ return v < r.first; }});
+  out[0] = c;
+  if (run == std::begin(kUpperRuns)) return 1;
+  --run;
+  const std::uint32_t offset = c - run->first;
+  if (offset % run->stride == 0 && offset / run->stride < run->count)
+    out[0] = static_cast<char32_t>(static_cast<std::int64_t>(c) + run->delta);
+  return 1;
+}}
+
+}}  // namespace velmoric::unicode
+"""
+    out_path.write_text(text, encoding="utf-8")
+    print(f"{out_path}: {len(not_printable_ranges)} non-printable ranges, "
+          f"{len(extend_ranges)} grapheme-extend ranges, {len(runs)} upper-case runs, "
+          f"{len(multi)} multi-character mappings")
+
+
+if __name__ == "__main__":
+    main()

@@ -45,7 +45,7 @@ helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last) {
 
 RangeExtremes::RangeExtremes(In values, bool highest) : sign_(highest ? 1.0 : -1.0), n_(values.size()), leaves_(1) {
   while (leaves_ < n_) leaves_ <<= 1;
-  tree_.assign(2 * leaves_, -kInf);
+  tree_.assign(2 * leaves_, kNaN);
   nan_before_.resize(n_ + 1);
   nan_before_[0] = 0;
   for (std::size_t i = 0; i < n_; ++i) {
@@ -53,7 +53,8 @@ RangeExtremes::RangeExtremes(In values, bool highest) : sign_(highest ? 1.0 : -1
     nan_before_[i + 1] = nan_before_[i] + (nan ? 1 : 0);
     if (!nan) tree_[leaves_ + i] = sign_ * values[i];
   }
-  for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+  // A node is NaN only when its whole subtree is, so no search enters it.
+  for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::fmax(tree_[2 * k], tree_[2 * k + 1]);
 }
 
 double RangeExtremes::over(std::size_t first, std::size_t last) const {
@@ -62,8 +63,8 @@ double RangeExtremes::over(std::size_t first, std::size_t last) const {
   if (nan_before_[last] != nan_before_[first]) return kNaN;
   double best = -kInf;
   for (std::size_t l = first + leaves_, r = last + leaves_; l < r; l >>= 1, r >>= 1) {
-    if (l & 1) best = std::max(best, tree_[l++]);
-    if (r & 1) best = std::max(best, tree_[--r]);
+    if (l & 1) best = std::fmax(best, tree_[l++]);
+    if (r & 1) best = std::fmax(best, tree_[--r]);
   }
   return sign_ * best;
 }

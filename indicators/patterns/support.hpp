@@ -86,7 +86,7 @@ class RangeExtremes {
 
   double sign_;
   std::size_t n_, leaves_;
-  std::vector<double> tree_;             // sign * value, NaN stored as -inf
+  std::vector<double> tree_;             // sign * value
   std::vector<std::size_t> nan_before_;  // NaN count of bars [0, i)
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -46,7 +47,8 @@ void expect_schema_shape(std::string_view id, std::string_view text) {
   SCOPED_TRACE(std::string(id));
   EXPECT_TRUE(text.starts_with(R"({"type":"object","properties":{)"));
   EXPECT_EQ(text.find_first_of("\n\t"), std::string_view::npos);
-  EXPECT_EQ(text.find("\":"), text.find("\":\""));  // no blank after a key
+  EXPECT_EQ(text.find("\": "), std::string_view::npos);
+  EXPECT_EQ(text.find(", \""), std::string_view::npos);
   const json::Value v = parse(text);
   ASSERT_TRUE(v.is_object());
   EXPECT_EQ(keys(v), (std::vector<std::string>{"properties", "type"}));
@@ -61,15 +63,10 @@ void expect_schema_shape(std::string_view id, std::string_view text) {
   }
 }
 
-template <class Record>
-std::vector<const Record*> walk(const RegistrationList<Record>& list) {
-  return list_records(list);
-}
-
 // ---------------------------------------------------------------- lists
 
 TEST(RegistryLists, FactorTableHoldsItsSeventyTwoRecords) {
-  const auto records = walk(factor_metadata_list());
+  const auto records = list_factor_metadata();
   ASSERT_EQ(records.size(), 72u);
   std::set<std::string_view> ids, priced;
   std::size_t with_schema = 0;
@@ -93,7 +90,7 @@ TEST(RegistryLists, FactorTableHoldsItsSeventyTwoRecords) {
 }
 
 TEST(RegistryLists, IndicatorTableHoldsItsRecordsAndAliasesMatchTheirTargets) {
-  const auto records = walk(indicator_metadata_list());
+  const auto records = list_indicator_metadata();
   ASSERT_EQ(records.size(), 177u);
   std::set<std::string_view> ids;
   std::size_t empty_schemas = 0, aliases = 0;

@@ -46,6 +46,17 @@ std::expected<std::optional<std::uint32_t>, std::string> read_u32(const json::Va
   return std::optional<std::uint32_t>(static_cast<std::uint32_t>(n.u64()));
 }
 
+std::expected<std::optional<std::int32_t>, std::string> read_i32(const json::Value& v) {
+  if (v.is_null()) return std::optional<std::int32_t>{};
+  if (!v.is_number()) return std::unexpected(invalid_type(v, "i32"));
+  const json::Number& n = v.as_number();
+  if (n.is_float()) return std::unexpected(invalid_type(v, "i32"));
+  const bool in_range = n.is_signed() ? n.i64() >= std::numeric_limits<std::int32_t>::min()
+                                      : n.u64() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+  if (!in_range) return std::unexpected("invalid value: " + text::describe(v) + ", expected i32");
+  return std::optional<std::int32_t>(static_cast<std::int32_t>(n.is_signed() ? n.i64() : static_cast<std::int64_t>(n.u64())));
+}
+
 std::expected<std::optional<double>, std::string> read_f64(const json::Value& v) {
   if (v.is_null()) return std::optional<double>{};
   auto r = f64_element(v);
@@ -94,6 +105,7 @@ std::string unknown_field(std::string_view key, std::span<const std::string_view
 }
 
 json::Value to_json_value(std::uint32_t v) { return json::Value::u64(v); }
+json::Value to_json_value(std::int32_t v) { return json::Value::i64(v); }
 json::Value to_json_value(double v) { return json::Value::f64(v); }
 json::Value to_json_value(const std::string& v) { return json::Value(v); }
 json::Value to_json_value(bool v) { return json::Value(v); }
@@ -115,6 +127,7 @@ std::string schema_property(Kind kind, std::string_view doc) {
   if (!doc.empty()) out += "\"description\":" + json::to_text(json::Value(doc)) + ",";
   switch (kind) {
     case Kind::U32: out += R"("type":["integer","null"],"format":"uint32","minimum":0.0)"; break;
+    case Kind::I32: out += R"("type":["integer","null"],"format":"int32")"; break;
     case Kind::F64: out += R"("type":["number","null"],"format":"double")"; break;
     case Kind::Text: out += R"("type":["string","null"])"; break;
     case Kind::Bool: out += R"("type":["boolean","null"])"; break;

@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, the lead removes it): before writing any code, read /tmp/brief_common.md — the project rules (no commits, no spec mentions in code, build dirs, tests). They bind you.
 // Configuration records declared once, as a table of fields, from which the
 // reader, the defaults, the serialiser and the JSON Schema text all follow.
 //
@@ -29,6 +28,7 @@ namespace velmoric::config {
 
 // Per-kind conversion of one field value. Null means "not given".
 std::expected<std::optional<std::uint32_t>, std::string> read_u32(const json::Value& v);
+std::expected<std::optional<std::int32_t>, std::string> read_i32(const json::Value& v);
 std::expected<std::optional<double>, std::string> read_f64(const json::Value& v);
 std::expected<std::optional<std::string>, std::string> read_text(const json::Value& v);
 std::expected<std::optional<bool>, std::string> read_bool(const json::Value& v);
@@ -37,10 +37,11 @@ std::expected<std::optional<std::vector<double>>, std::string> read_f64_list(con
 
 // Schema entry of one field kind, as compact JSON text without the braces'
 // leading description (the writer adds it first).
-enum class Kind { U32, F64, Text, Bool, TextList, F64List };
+enum class Kind { U32, F64, Text, Bool, TextList, F64List, I32 };
 
 template <class T> struct KindOf;
 template <> struct KindOf<std::uint32_t> { static constexpr Kind value = Kind::U32; using Default = std::uint32_t; };
+template <> struct KindOf<std::int32_t> { static constexpr Kind value = Kind::I32; using Default = std::int32_t; };
 template <> struct KindOf<double> { static constexpr Kind value = Kind::F64; using Default = double; };
 template <> struct KindOf<std::string> { static constexpr Kind value = Kind::Text; using Default = std::string_view; };
 template <> struct KindOf<bool> { static constexpr Kind value = Kind::Bool; using Default = bool; };
@@ -100,6 +101,7 @@ namespace detail {
 template <class T>
 std::expected<std::optional<T>, std::string> read_kind(const json::Value& v) {
   if constexpr (std::is_same_v<T, std::uint32_t>) return read_u32(v);
+  else if constexpr (std::is_same_v<T, std::int32_t>) return read_i32(v);
   else if constexpr (std::is_same_v<T, double>) return read_f64(v);
   else if constexpr (std::is_same_v<T, std::string>) return read_text(v);
   else if constexpr (std::is_same_v<T, bool>) return read_bool(v);
@@ -120,6 +122,7 @@ std::string invalid_record_type(const json::Value& v, std::string_view name);
 std::string unknown_field(std::string_view key, std::span<const std::string_view> keys);
 
 json::Value to_json_value(std::uint32_t v);
+json::Value to_json_value(std::int32_t v);
 json::Value to_json_value(double v);
 json::Value to_json_value(const std::string& v);
 json::Value to_json_value(bool v);

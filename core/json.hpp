@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, the lead removes it): before writing any code, read /tmp/brief_common.md — the project rules (no commits, no spec mentions in code, build dirs, tests). They bind you.
 // The JSON value model shared by every part of the module: configurations,
 // records, registry items and structured results travel in this form.
 #pragma once

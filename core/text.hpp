@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, the lead removes it): before writing any code, read /tmp/brief_common.md — the project rules (no commits, no spec mentions in code, build dirs, tests). They bind you.
 // Texts that reader messages are built from.
 #pragma once
 

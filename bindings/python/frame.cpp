@@ -236,15 +236,15 @@ Result<std::string> extract_string(PyObject* o, std::string_view parameter) {
   return std::string(s, static_cast<std::size_t>(len));
 }
 
-namespace {
-
-bool is_f64_array(PyObject* o, int ndim) {
+bool is_float64_array(PyObject* o, int ndim) {
   if (!PyArray_Check(o)) return false;
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   if (PyArray_NDIM(a) != ndim) return false;
   Ref want = Ref::steal(reinterpret_cast<PyObject*>(PyArray_DescrFromType(NPY_DOUBLE)));
   return PyArray_EquivTypes(PyArray_DESCR(a), reinterpret_cast<PyArray_Descr*>(want.get())) != 0;
 }
+
+namespace {
 
 Result<Ref> numpy_convert(PyObject* o, int ndim, std::string_view parameter) {
   PyArray_Descr* descr = PyArray_DescrFromType(NPY_DOUBLE);  // stolen by FromAny
@@ -289,7 +289,7 @@ Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) 
   ensure_numpy();
   FloatArray out;
   Ref arr;
-  if (is_f64_array(o, 1)) {
+  if (is_float64_array(o, 1)) {
     arr = Ref::borrow(o);
   } else {
     if (!PyUnicode_Check(o) && PySequence_Check(o)) {
@@ -320,7 +320,7 @@ Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) 
 Result<std::vector<std::vector<double>>> extract_float_matrix(PyObject* o, std::string_view parameter) {
   ensure_numpy();
   Ref arr;
-  if (is_f64_array(o, 2)) arr = Ref::borrow(o);
+  if (is_float64_array(o, 2)) arr = Ref::borrow(o);
   else {
     VM_TRY(converted, numpy_convert(o, 2, parameter));
     arr = std::move(converted);

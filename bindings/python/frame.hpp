@@ -99,6 +99,8 @@ Error argument_error_note(Error e, std::string_view parameter);
 
 // NumPy's array interface, imported on first use.
 void ensure_numpy();
+// A NumPy array of `ndim` dimensions whose dtype is equivalent to float64.
+bool is_float64_array(PyObject* o, int ndim);
 
 // A one-dimensional float64 series read from an argument. Contiguous float64
 // arrays are viewed without a copy; anything else is converted once.

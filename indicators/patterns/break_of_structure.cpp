@@ -1,6 +1,5 @@
 #include "indicators/patterns/break_of_structure.hpp"
 
-#include <ranges>
 #include <string>
 
 #include "indicators/patterns/helpers.hpp"
@@ -24,31 +23,6 @@ Mode parse_mode(std::string_view text) {
   return Mode::Horizontal;
 }
 
-// Trend line through the `count` newest confirmed pivots, fitted newest first;
-// refitted only when another pivot is confirmed.
-class TrendLine {
- public:
-  TrendLine(const helpers::Pivots& pivots, In values, std::size_t count) : pivots_(pivots), values_(values), count_(count) {}
-
-  const helpers::LineFit* at(std::size_t confirmed) {
-    if (confirmed < count_) return nullptr;
-    if (confirmed != confirmed_) {
-      support::LineSums sums;
-      for (std::size_t p : std::views::reverse(std::span(pivots_).subspan(confirmed - count_, count_)))
-        sums.add(static_cast<double>(p), values_[p]);
-      fit_ = sums.fit();
-      confirmed_ = confirmed;
-    }
-    return &fit_;
-  }
-
- private:
-  const helpers::Pivots& pivots_;
-  In values_;
-  std::size_t count_, confirmed_ = support::npos;
-  helpers::LineFit fit_;
-};
-
 }  // namespace
 
 Result<Series> break_of_structure(In highs, In lows, In closes, std::optional<std::uint32_t> lookaround,
@@ -62,7 +36,7 @@ Result<Series> break_of_structure(In highs, In lows, In closes, std::optional<st
 
   const helpers::Pivots peaks = helpers::find_peaks(highs, k), troughs = helpers::find_troughs(lows, k);
   const bool use_lines = m != Mode::Horizontal, use_levels = m != Mode::Trendline;
-  TrendLine upper(peaks, highs, points), lower(troughs, lows, points);
+  support::PivotFit upper(true), lower(true);  // through the newest `points` confirmed pivots
   std::size_t np = 0, nt = 0;  // confirmed pivots, those before bar i - k
   for (std::size_t i = k + 1; i < n; ++i) {
     np = support::count_below(peaks, np, i - k);
@@ -81,12 +55,12 @@ Result<Series> break_of_structure(In highs, In lows, In closes, std::optional<st
     }
     if (use_lines) {
       const double x = static_cast<double>(i);
-      if (const auto* line = upper.at(np)) {
-        const double level = line->at(x);
+      if (np >= points) {
+        const double level = upper.over(peaks, np - points, np, highs).at(x);
         bull = bull || (c > level && prev <= level);
       }
-      if (const auto* line = lower.at(nt)) {
-        const double level = line->at(x);
+      if (nt >= points) {
+        const double level = lower.over(troughs, nt - points, nt, lows).at(x);
         bear = bear || (c < level && prev >= level);
       }
     }

@@ -112,7 +112,13 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
   if (first != first_ || last != last_) {
-    fit_ = helpers::fit_line(pivots.subspan(first, last - first), values);
+    if (newest_first_) {
+      LineSums sums;
+      for (std::size_t k = last; k-- > first;) sums.add(static_cast<double>(pivots[k]), values[pivots[k]]);
+      fit_ = sums.fit();
+    } else {
+      fit_ = helpers::fit_line(pivots.subspan(first, last - first), values);
+    }
     first_ = first;
     last_ = last;
   }

@@ -95,12 +95,15 @@ class RangeExtremes {
 void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out);
 
 // The line through pivots[first, last) on `values`, refitted only when the
-// range differs from the previous request.
+// range differs from the previous request. The points are added oldest first,
+// or newest first where a detector fits from the latest pivot back.
 class PivotFit {
  public:
+  explicit PivotFit(bool newest_first = false) : newest_first_(newest_first) {}
   const helpers::LineFit& over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last, In values);
 
  private:
+  bool newest_first_;
   std::size_t first_ = npos, last_ = npos;
   helpers::LineFit fit_;
 };

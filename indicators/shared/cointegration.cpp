@@ -35,15 +35,18 @@ Series hedge_ratios(In a, In b, std::size_t q) {
   const double qd = static_cast<double>(q);
   internal::ShiftedPairSums sums;
   std::size_t nans = 0, infinite = 0;
-  const auto classify = [&](std::size_t j, int step) {
-    if (std::isnan(a[j]) || std::isnan(b[j])) nans = step > 0 ? nans + 1 : nans - 1;
-    else if (!std::isfinite(a[j]) || !std::isfinite(b[j])) infinite = step > 0 ? infinite + 1 : infinite - 1;
-    else if (step > 0) sums.add(a[j], b[j]);
-    else sums.remove(a[j], b[j]);
-  };
+  const auto has_nan = [&](std::size_t j) { return std::isnan(a[j]) || std::isnan(b[j]); };
+  const auto is_finite = [&](std::size_t j) { return std::isfinite(a[j]) && std::isfinite(b[j]); };
   for (std::size_t i = 0; i < n; ++i) {
-    classify(i, 1);
-    if (i >= q) classify(i - q, -1);
+    if (has_nan(i)) ++nans;
+    else if (!is_finite(i)) ++infinite;
+    else sums.add(a[i], b[i]);
+    if (i >= q) {
+      const std::size_t j = i - q;
+      if (has_nan(j)) --nans;
+      else if (!is_finite(j)) --infinite;
+      else sums.remove(a[j], b[j]);
+    }
     if (i + 1 < q || nans > 0) continue;
     const std::size_t first = i + 1 - q;
     if (infinite > 0) {
@@ -68,16 +71,17 @@ Series z_scores(In spread, std::size_t p) {
   Series out(n, kNaN);
   internal::ShiftedSums sums;
   std::size_t count = 0, infinite = 0;
-  const auto classify = [&](double x, int step) {
-    if (std::isnan(x)) return;
-    count = step > 0 ? count + 1 : count - 1;
-    if (!std::isfinite(x)) infinite = step > 0 ? infinite + 1 : infinite - 1;
-    else if (step > 0) sums.add(x);
-    else sums.remove(x);
-  };
   for (std::size_t i = 0; i < n; ++i) {
-    classify(spread[i], 1);
-    if (i >= p) classify(spread[i - p], -1);
+    if (!std::isnan(spread[i])) {
+      ++count;
+      if (std::isfinite(spread[i])) sums.add(spread[i]);
+      else ++infinite;
+    }
+    if (i >= p && !std::isnan(spread[i - p])) {
+      --count;
+      if (std::isfinite(spread[i - p])) sums.remove(spread[i - p]);
+      else --infinite;
+    }
     if (i + 1 < p || std::isnan(spread[i]) || count < 2 || infinite > 0) continue;
     const double k = static_cast<double>(count);
     double mean = 0.0, variance = 0.0;

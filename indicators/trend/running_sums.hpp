@@ -36,7 +36,6 @@ class NonFiniteTally {
  public:
   double enter(double x) { return count(x, 1); }
   double leave(double x) { return count(x, -1); }
-  bool any() const { return nan_ + pos_ + neg_ > 0; }
   // What summing the window afresh gives, with positive weights, when its
   // finite terms sum to `finite`.
   double resolve(double finite) const {

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/camelize.hpp"
@@ -53,6 +56,13 @@ struct MultiFactorConfig {
                              config::field("valueWeight", &R::valueWeight),
                              config::field("qualityWeight", &R::qualityWeight),
                              config::field("momentumWeight", &R::momentumWeight));
+  }
+};
+
+struct ShiftConfig {
+  std::optional<std::int32_t> shift;
+  static constexpr auto spec() {
+    return config::record<ShiftConfig>("ShiftConfig", "", config::field("shift", &ShiftConfig::shift, -1));
   }
 };
 
@@ -213,6 +223,36 @@ TEST(CoreConfigReader, ObjectAndArrayFormsReadTheGivenFields) {
   ASSERT_TRUE(d.has_value() && d->has_value());
   EXPECT_EQ((*d)->names, (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ((*d)->weights, (std::vector<double>{1.0, 2.5}));
+}
+
+TEST(CoreConfigReader, SignedIntegerField) {
+  const auto shift = [](std::string_view text) -> std::optional<std::int32_t> {
+    const json::Value v = json_of(text);
+    auto r = config::parse<ShiftConfig>(&v);
+    EXPECT_TRUE(r.has_value()) << text << ": " << (r ? "" : r.error());
+    return r && *r ? (*r)->shift : std::nullopt;
+  };
+  EXPECT_EQ(shift(R"({"shift":-2147483648})"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(shift(R"({"shift":2147483647})"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(shift("[-3]"), -3);
+  EXPECT_EQ(shift("[0]"), 0);
+  EXPECT_FALSE(shift(R"({"shift":null})").has_value());
+
+  for (const auto& [text, message] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"({"shift":2147483648})", "invalid value: integer `2147483648`, expected i32"},
+           {R"({"shift":-2147483649})", "invalid value: integer `-2147483649`, expected i32"},
+           {R"({"shift":18446744073709551615})", "invalid value: integer `18446744073709551615`, expected i32"},
+           {R"({"shift":-2.0})", "invalid type: floating point `-2.0`, expected i32"},
+           {R"({"shift":"1"})", R"(invalid type: string "1", expected i32)"},
+           {R"({"shift":true})", "invalid type: boolean `true`, expected i32"},
+       })
+    EXPECT_EQ(error_of<ShiftConfig>(json_of(text)), message) << text;
+
+  EXPECT_EQ(config::get(std::optional<ShiftConfig>{}, &ShiftConfig::shift), -1);
+  EXPECT_EQ(json::to_text(config::defaults_json<ShiftConfig>()), R"({"shift":-1})");
+  EXPECT_EQ(config::schema_text<ShiftConfig>(),
+            R"({"$schema":"http://json-schema.org/draft-07/schema#","title":"ShiftConfig","type":"object",)"
+            R"("properties":{"shift":{"type":["integer","null"],"format":"int32"}},"additionalProperties":false})");
 }
 
 TEST(CoreConfigDefaults, GetResolveAndDefaultsJson) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,40 +11,18 @@
 
 #include "indicators/internal/error.hpp"
 #include "indicators/internal/primitives.hpp"
+#include "osc_support.hpp"
 
 namespace vi = velmoric::indicators;
 using vi::In;
 using vi::Series;
+using namespace osc_test;
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Inf = std::numeric_limits<double>::infinity();
 constexpr std::size_t kHugePeriod = 4294967295u;
 
-// Equal as values, NaN matching NaN; signed zeros must match too.
-void expect_same(const Series& got, const Series& want, const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (std::isnan(want[i])) {
-      EXPECT_TRUE(std::isnan(got[i])) << what << " at " << i << ": " << got[i];
-    } else {
-      EXPECT_EQ(got[i], want[i]) << what << " at " << i;
-      EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << what << " sign at " << i;
-    }
-  }
-}
-
-void expect_near(const Series& got, const Series& want, double rel, const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (std::isnan(want[i])) {
-      EXPECT_TRUE(std::isnan(got[i])) << what << " at " << i << ": " << got[i];
-    } else {
-      EXPECT_NEAR(got[i], want[i], rel * std::max(1.0, std::fabs(want[i]))) << what << " at " << i;
-    }
-  }
-}
+void expect_same(const Series& got, const Series& want, const std::string& what) { expect_series(got, want, 0.0, what); }
 
 using Primitive = std::function<Series(In, std::size_t)>;
 
@@ -74,24 +51,6 @@ const Primitive& primitive(const std::string& name) {
   for (const auto& p : single_series_primitives())
     if (name == p.name) return p.f;
   throw std::invalid_argument(name);
-}
-
-Series random_walk(std::mt19937_64& rng, std::size_t n, double start, double step) {
-  std::normal_distribution<double> move(0.0, step);
-  Series out(n);
-  double x = start;
-  for (double& v : out) v = x += move(rng);
-  return out;
-}
-
-// Scatters NaN and, optionally, infinities over a series.
-void sprinkle(std::mt19937_64& rng, Series& v, double share, bool infinities) {
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  for (double& x : v) {
-    const double r = u(rng);
-    if (r < share) x = NaN;
-    else if (infinities && r < 1.5 * share) x = r < 1.25 * share ? Inf : -Inf;
-  }
 }
 
 // The window scans of the definitions, one window at a time.
@@ -269,7 +228,7 @@ TEST(OscPrimitives, MovingStdFollowsTheWindowDefinition) {
     if (round % 2) sprinkle(rng, v, 0.03, true);
     for (std::size_t p : {std::size_t{1}, std::size_t{2}, std::size_t{14}, 1 + rng() % (n + 1), n}) {
       const std::string at = "n=" + std::to_string(n) + " p=" + std::to_string(p);
-      expect_near(vi::internal::moving_std(v, p), naive_std(v, p), 1e-12, at);
+      expect_series(vi::internal::moving_std(v, p), naive_std(v, p), 1e-12, at);
     }
   }
 }
@@ -308,8 +267,11 @@ TEST(OscPrimitives, MovingStdOfFlatWindowsIsExactlyZero) {
     const Series got = vi::internal::moving_std(v, p);
     const Series want = naive_std(v, p);
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (want[i] == 0.0) EXPECT_EQ(got[i], 0.0) << "p=" << p << " at " << i;
-      else if (std::isnan(want[i])) EXPECT_TRUE(std::isnan(got[i])) << "p=" << p << " at " << i;
+      if (want[i] == 0.0) {
+        EXPECT_EQ(got[i], 0.0) << "p=" << p << " at " << i;
+      } else if (std::isnan(want[i])) {
+        EXPECT_TRUE(std::isnan(got[i])) << "p=" << p << " at " << i;
+      }
     }
   }
 }

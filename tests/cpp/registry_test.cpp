@@ -164,8 +164,9 @@ TEST(RegistryLists, QuotedRecordsAreWordForWord) {
       ++seen;
       EXPECT_EQ(f.params_schema, cagr) << f.id;
     }
-    if (f.id == "historical_volatility_vs_beta")
+    if (f.id == "historical_volatility_vs_beta") {
       EXPECT_EQ(f.description, "Placeholder \u2014 requires price data not available in current data");
+    }
   });
   EXPECT_EQ(seen, 2);
 }

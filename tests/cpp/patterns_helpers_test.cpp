@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "indicators/patterns/helpers.hpp"
+#include "indicators/patterns/support.hpp"
+
+namespace {
+
+using namespace velmoric::indicators;
+using patterns::helpers::Pivots;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+TEST(PatternsPivots, PeaksAndTroughs) {
+  struct Case {
+    Series values;
+    std::size_t lookaround;
+    Pivots peaks, troughs;
+  };
+  const std::vector<Case> cases = {
+      {{1, 3, 2}, 1, {1}, {}},
+      {{3, 1, 2}, 1, {}, {1}},
+      {{1, 3, 3, 1}, 1, {}, {}},  // a flat top is no peak
+      {{5, 1, 5, 1, 5}, 1, {2}, {1, 3}},
+      {{1, 2, 5, 2, 1}, 2, {2}, {}},
+      {{1, 2, 5, 2, 1}, 3, {}, {}},  // 5 values cannot hold 3 bars on each side
+      {{1, 5, 1, 5}, 2, {}, {}},
+      {{2, 9, 3, 1, 4}, 0, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+      {{}, 0, {}, {}},
+      {{}, 4294967295u, {}, {}},
+      {{1, 2, 1}, std::numeric_limits<std::size_t>::max(), {}, {}},
+      // A NaN bar is never a pivot and a NaN neighbour never confirms one.
+      {{1, nan, 1}, 1, {}, {}},
+      {{4, nan, 2}, 0, {0, 2}, {0, 2}},
+      {{1, 3, nan, 2, 1}, 1, {}, {}},
+      {{0, 1, 3, 2, 0, nan, 5}, 2, {2}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(patterns::helpers::find_peaks(c.values, c.lookaround), c.peaks) << "lookaround " << c.lookaround;
+    EXPECT_EQ(patterns::helpers::find_troughs(c.values, c.lookaround), c.troughs) << "lookaround " << c.lookaround;
+  }
+}
+
+TEST(PatternsLineFit, RegressionOverPoints) {
+  struct Case {
+    Series points;
+    double slope, intercept;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, 0},
+      {{1, 2, 3}, 0, 0},
+      {{1, 2}, 0, 0},  // one point
+      {{0, 1, 1, 3, 2}, 0, 0},
+      {{0, 1, 1, 3, 2, 5}, 2, 1},
+      {{0, 1, 1, 3}, 2, 1},
+      {{4, 1, 4, 3}, 0, 2},  // equal x: flat through the mean
+  };
+  for (const auto& c : cases) {
+    const auto r = patterns::helpers::linear_regression(c.points);
+    EXPECT_DOUBLE_EQ(r[0], c.slope) << c.points.size();
+    EXPECT_DOUBLE_EQ(r[1], c.intercept) << c.points.size();
+  }
+}
+
+TEST(PatternsLineFit, FitLineThroughIndices) {
+  const Series values = {0, 0, 10, 0, 14};
+  const std::vector<std::size_t> both = {2, 4}, one = {4}, none = {};
+  const auto fit = patterns::helpers::fit_line(both, values);
+  EXPECT_DOUBLE_EQ(fit.coefficients[0], 2);
+  EXPECT_DOUBLE_EQ(fit.coefficients[1], 6);
+  EXPECT_DOUBLE_EQ(fit.mean, 12);
+  EXPECT_DOUBLE_EQ(fit.at(3), 12);
+
+  const auto single = patterns::helpers::fit_line(one, values);
+  EXPECT_EQ(single.coefficients, (std::array<double, 2>{0, 0}));
+  EXPECT_DOUBLE_EQ(single.mean, 14);
+
+  const auto empty = patterns::helpers::fit_line(none, values);
+  EXPECT_EQ(empty.coefficients, (std::array<double, 2>{0, 0}));
+  EXPECT_TRUE(std::isnan(empty.mean));
+}
+
+TEST(PatternsLineFit, QuadraticFit) {
+  const auto a = patterns::helpers::fit_quadratic(Series{0, 1, 1, 0, 2, 1});
+  EXPECT_NEAR(a[0], 1, 1e-12);
+  EXPECT_NEAR(a[1], -2, 1e-12);
+  EXPECT_NEAR(a[2], 1, 1e-12);
+  const auto b = patterns::helpers::fit_quadratic(Series{1, 3, 2, 8, 3, 15, 4, 24});  // y = x^2 + 2x
+  EXPECT_NEAR(b[0], 1, 1e-9);
+  EXPECT_NEAR(b[1], 2, 1e-9);
+  EXPECT_NEAR(b[2], 0, 1e-9);
+  // Too few points, and a singular system (all x equal).
+  EXPECT_EQ(patterns::helpers::fit_quadratic(Series{0, 5, 1, 5}), (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ(patterns::helpers::fit_quadratic(Series{2, 1, 2, 2, 2, 3}), (std::array<double, 3>{0, 0, 0}));
+}
+
+TEST(PatternsZigZag, HoldsTheLastSwing) {
+  struct Case {
+    Series values;
+    double deviation;
+    Series expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0.1, {}},
+      {{100, 105, 111, 108}, 0.1, {100, 100, 111, 111}},
+      {{10, 10.5, 12, 11}, 0.1, {10, 10, 12, 12}},
+      {{0, 0, 5}, 0.5, {0, 0, 5}},  // 0/0 holds, 5/0 is an infinite move
+      {{0, 5, 5}, 1e300, {0, 5, 5}},
+      {{1, 3, 2}, 0, {1, 3, 2}},
+      {{1, 3, 2}, -1, {1, 3, 2}},
+      {{1, nan, 2}, 0, {1, 1, 2}},  // a NaN move keeps the pivot
+      {{1, 3, 2}, nan, {1, 1, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(patterns::helpers::zig_zag_filter(c.values, c.deviation), c.expected);
+}
+
+// Range extremes and breakout searches against a plain scan, over a series
+// with NaN and infinities, every range and every level in it.
+TEST(PatternsRangeExtremes, AgreeWithAPlainScan) {
+  Series values;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 37; ++i) {
+    state = state * 1103515245u + 12345u;
+    values.push_back(static_cast<double>((state >> 16) % 9));
+  }
+  values[4] = nan;
+  values[20] = nan;
+  values[11] = inf;
+  values[30] = -inf;
+  const std::size_t n = values.size();
+  Series levels = {nan, -inf, inf, 3.5};
+  for (double v : values) levels.push_back(v);
+
+  for (bool highest : {true, false}) {
+    const patterns::support::RangeExtremes tree(values, highest);
+    const auto beyond = [&](double v, double level) { return highest ? v > level : v < level; };
+    const auto reaching = [&](double v, double level) { return highest ? v >= level : v <= level; };
+    for (std::size_t a = 0; a <= n; ++a) {
+      for (std::size_t b = a; b <= n; ++b) {
+        double expected = highest ? -inf : inf;
+        for (std::size_t i = a; i < b; ++i) {
+          if (std::isnan(values[i])) { expected = nan; break; }
+          if (beyond(values[i], expected)) expected = values[i];
+        }
+        const double got = tree.over(a, b);
+        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got)) << a << ".." << b;
+        else EXPECT_EQ(got, expected) << a << ".." << b << (highest ? " highest" : " lowest");
+      }
+      for (double level : levels) {
+        std::size_t first = patterns::support::npos, reach = patterns::support::npos, last = patterns::support::npos;
+        for (std::size_t i = a; i < n && first == patterns::support::npos; ++i)
+          if (beyond(values[i], level)) first = i;
+        for (std::size_t i = a; i < n && reach == patterns::support::npos; ++i)
+          if (reaching(values[i], level)) reach = i;
+        for (std::size_t i = a; i-- > 0 && last == patterns::support::npos;)
+          if (reaching(values[i], level)) last = i;
+        EXPECT_EQ(tree.first_beyond(a, level), first) << a << " " << level;
+        EXPECT_EQ(tree.first_reaching(a, level), reach) << a << " " << level;
+        EXPECT_EQ(tree.last_reaching(a, level), last) << a << " " << level;
+      }
+    }
+  }
+  const patterns::support::RangeExtremes empty(Series{}, true);
+  EXPECT_EQ(empty.over(0, 0), -inf);
+  EXPECT_EQ(empty.first_beyond(0, -inf), patterns::support::npos);
+}
+
+}  // namespace

@@ -4,11 +4,14 @@
 #include <limits>
 
 namespace velmoric::config {
-namespace {
 
-std::string invalid_type(const json::Value& v, std::string_view expected) {
+std::string detail::invalid_type(const json::Value& v, std::string_view expected) {
   return "invalid type: " + text::describe(v) + ", expected " + std::string(expected);
 }
+
+namespace {
+
+using detail::invalid_type;
 
 template <class T, class Elem>
 std::expected<std::optional<std::vector<T>>, std::string> read_list(const json::Value& v, Elem read_elem) {

@@ -116,6 +116,8 @@ std::vector<std::string_view> keys_of(const Spec& spec) {
   return keys;
 }
 
+// "invalid type: <description>, expected <expected>"
+std::string invalid_type(const json::Value& v, std::string_view expected);
 std::string invalid_length_short(std::size_t given, std::string_view name, std::size_t fields);
 std::string invalid_length_long(std::size_t given);
 std::string invalid_record_type(const json::Value& v, std::string_view name);

@@ -1,29 +1,9 @@
 #include "core/records.hpp"
 
+#include "core/config.hpp"
 #include "core/text.hpp"
 
 namespace velmoric::records::detail {
-
-std::string invalid_type(const json::Value& found, std::string_view expected) {
-  std::string s = "invalid type: ";
-  s += text::describe(found);
-  s += ", expected ";
-  s += expected;
-  return s;
-}
-
-std::string invalid_record_type(const json::Value& found, std::string_view name) {
-  return invalid_type(found, "struct " + std::string(name));
-}
-
-std::string invalid_length_short(std::size_t length, std::string_view name, std::size_t fields) {
-  return "invalid length " + std::to_string(length) + ", expected struct " + std::string(name) + " with " +
-         std::to_string(fields) + (fields == 1 ? " element" : " elements");
-}
-
-std::string invalid_length_long(std::size_t length) {
-  return "invalid length " + std::to_string(length) + ", expected fewer elements in array";
-}
 
 std::string missing_field(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
 

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/config.hpp"
 #include "core/json.hpp"
 
 namespace velmoric::records {
@@ -225,10 +226,10 @@ namespace detail {
 // A field's error message, or nothing when the value was read.
 using FieldError = std::optional<std::string>;
 
-std::string invalid_type(const json::Value& found, std::string_view expected);
-std::string invalid_record_type(const json::Value& found, std::string_view name);
-std::string invalid_length_short(std::size_t length, std::string_view name, std::size_t fields);
-std::string invalid_length_long(std::size_t length);
+using config::detail::invalid_length_long;
+using config::detail::invalid_length_short;
+using config::detail::invalid_record_type;
+using config::detail::invalid_type;
 std::string missing_field(std::string_view key);
 std::string with_argument(std::string_view argument, std::string_view message);
 

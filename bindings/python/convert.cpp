@@ -52,25 +52,11 @@ Result<json::Value> convert(PyObject* o);
 
 Result<json::Value> convert_dict(PyObject* o) {
   json::Object out;
-  Py_ssize_t start = PyDict_Size(o);
-  Py_ssize_t pos = 0, seen = 0;
-  PyObject *key = nullptr, *value = nullptr;
-  while (true) {
-    if (PyDict_Size(o) != start) throw Fault("dictionary changed size during iteration");
-    if (!PyDict_Next(o, &pos, &key, &value)) break;
-    if (++seen > start) throw Fault("dictionary keys changed during iteration");
-    Ref k = Ref::borrow(key), v = Ref::borrow(value);
-    const char* ks = nullptr;
-    Py_ssize_t klen = 0;
-    if (PyUnicode_Check(key)) {
-      ks = PyUnicode_AsUTF8AndSize(key, &klen);
-      if (ks == nullptr) PyErr_Clear();
-    }
-    if (ks == nullptr) return std::unexpected(Error::value_error("dict keys must be strings"));
-    std::string ckey(ks, static_cast<std::size_t>(klen));
-    VM_TRY(cv, convert(v.get()));
-    out.insert_or_assign(std::move(ckey), std::move(cv));
-  }
+  VM_CHECK(for_each_dict_entry(o, [&](std::string_view key, PyObject* value) -> Result<void> {
+    VM_TRY(cv, convert(value));
+    out.insert_or_assign(std::string(key), std::move(cv));
+    return {};
+  }));
   return json::Value(std::move(out));
 }
 

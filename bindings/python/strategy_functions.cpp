@@ -84,30 +84,16 @@ Result<strategies::StrategyInput> read_input(PyObject* o) {
     return std::unexpected(Error::value_error("input must be a dict"));
   }
   std::array<SeriesValue, kSeriesKeys.size()> found;
-  Py_ssize_t start = PyDict_Size(o), pos = 0, seen = 0;
-  PyObject *key = nullptr, *value = nullptr;
-  while (true) {
-    if (PyDict_Size(o) != start) throw Fault("dictionary changed size during iteration");
-    if (!PyDict_Next(o, &pos, &key, &value)) break;
-    if (++seen > start) throw Fault("dictionary keys changed during iteration");
-    Ref k = Ref::borrow(key), v = Ref::borrow(value);
-    Py_ssize_t len = 0;
-    const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
-    if (ks == nullptr) {
-      PyErr_Clear();
-      return std::unexpected(Error::value_error("dict keys must be strings"));
-    }
-    std::string_view kv(ks, static_cast<std::size_t>(len));
-    std::size_t slot = kSeriesKeys.size();
+  VM_CHECK(for_each_dict_entry(o, [&](std::string_view key, PyObject* value) -> Result<void> {
     for (std::size_t i = 0; i < kSeriesKeys.size(); ++i)
-      if (kSeriesKeys[i] == kv) slot = i;
-    if (slot == kSeriesKeys.size()) {
-      VM_CHECK(py_to_json_value(v.get()));
-      continue;
-    }
-    VM_TRY(s, read_series(v.get(), kv));
-    found[slot] = std::move(s);
-  }
+      if (kSeriesKeys[i] == key) {
+        VM_TRY(s, read_series(value, key));
+        found[i] = std::move(s);
+        return {};
+      }
+    VM_CHECK(py_to_json_value(value));
+    return {};
+  }));
   strategies::StrategyInput in;
   if (found[0].kind == SeriesValue::Kind::Absent || found[0].kind == SeriesValue::Kind::NotArray)
     return std::unexpected(Error::value_error("input.closes is required"));

@@ -1,0 +1,86 @@
+"""How Python values enter the JSON value model, seen through the messages
+of a configuration reader (the rsi strategy's record has u32 and f64 fields)."""
+import numpy as np
+import pytest
+
+import velmoric as vm
+
+CLOSES = {"closes": [1.0, 2.0, 3.0]}
+PREFIX = "Config error: Invalid config for RSIConfig: "
+
+
+def reader_message(period):
+    with pytest.raises(ValueError) as info:
+        vm.run_strategy("rsi", CLOSES, {"period": period})
+    assert str(info.value).startswith(PREFIX)
+    return str(info.value)[len(PREFIX):]
+
+
+@pytest.mark.parametrize("value, found", [
+    (2**64 - 1, "invalid value: integer `18446744073709551615`, expected u32"),
+    (2**63, "invalid value: integer `9223372036854775808`, expected u32"),
+    (-2**63, "invalid value: integer `-9223372036854775808`, expected u32"),
+    (2**64, "invalid type: floating point `1.8446744073709552e+19`, expected u32"),
+    (4294967296, "invalid value: integer `4294967296`, expected u32"),
+    (-1, "invalid value: integer `-1`, expected u32"),
+    (14.0, "invalid type: floating point `14.0`, expected u32"),
+    (1e20, "invalid type: floating point `1e+20`, expected u32"),
+    (True, "invalid type: boolean `true`, expected u32"),
+    (np.bool_(False), "invalid type: boolean `false`, expected u32"),
+    (np.float64(2.5), "invalid type: floating point `2.5`, expected u32"),
+    ("14", 'invalid type: string "14", expected u32'),
+    ([14], "invalid type: sequence, expected u32"),
+    ((14,), "invalid type: sequence, expected u32"),
+    (b"ab", "invalid type: sequence, expected u32"),
+    ({1, 2}, "invalid type: sequence, expected u32"),
+    ({}, "invalid type: map, expected u32"),
+    ('a"\\\n\t\x01\u0301', 'invalid type: string "a\\"\\\\\\n\\t\\u{1}\\u{301}", expected u32'),
+])
+def test_values_arrive_with_their_kind(value, found):
+    assert reader_message(value) == found
+
+
+@pytest.mark.parametrize("value, same_as", [
+    (None, 14), (float("nan"), 14), (float("inf"), 14), (-float("inf"), 14), (np.int64(5), 5), (np.uint8(5), 5),
+])
+def test_values_the_reader_accepts(value, same_as):
+    closes = {"closes": list(100.0 + np.sin(np.arange(60) / 3.0) * 5.0)}
+    out = vm.run_strategy("rsi", closes, {"period": value})
+    assert np.array_equal(out, vm.run_strategy("rsi", closes, {"period": same_as}))
+
+
+@pytest.mark.parametrize("config, message", [
+    ({"period": 10**400}, "unsupported Python object; expected a JSON-compatible value"),
+    ({"period": object()}, "unsupported Python object; expected a JSON-compatible value"),
+    ({1: 2}, "dict keys must be strings"),
+    ({"\ud800": 2}, "dict keys must be strings"),
+    ({"period": "\ud800"}, "unsupported Python object; expected a JSON-compatible value"),
+])
+def test_unconvertible_values(config, message):
+    with pytest.raises(ValueError) as info:
+        vm.run_strategy("rsi", CLOSES, config)
+    assert str(info.value) == message
+    assert info.value.__notes__ == ["while processing 'config'"]
+
+
+def test_self_referential_list_is_a_recursion_error():
+    params = []
+    params.append(params)
+    with pytest.raises(RecursionError):
+        vm.calculate_indicator_warmup("rsi", params)
+
+
+def test_keys_are_normalised_and_read_in_byte_order():
+    # "Zeta" sorts before "period", so the unknown key is reported first.
+    with pytest.raises(ValueError) as info:
+        vm.run_strategy("rsi", CLOSES, {"period": 1.5, "Zeta": 1})
+    assert str(info.value) == PREFIX + "unknown field `Zeta`, expected one of `period`, `oversold`, `overbought`"
+    # Both spellings of a key: the snake_case one wins.
+    with pytest.raises(ValueError) as info:
+        vm.run_strategy("rsi", CLOSES, {"overSold": 30.0, "over_sold": "x"})
+    assert "expected one of" in str(info.value)
+
+
+def test_empty_and_nested_results_come_back_as_arrays():
+    empty = vm.get_strategies_by_category("no such category")
+    assert isinstance(empty, np.ndarray) and empty.dtype == np.float64 and empty.shape == (0,)

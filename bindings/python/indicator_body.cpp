@@ -35,13 +35,38 @@ Result<void> check_arrays(const Args& a, const std::vector<FloatArray>& arrays) 
 Result<void> zero_check(const std::optional<json::Value>& normalized, std::initializer_list<std::string_view> keys) {
   if (!normalized || !normalized->is_object() || normalized->as_object().empty()) return {};
   for (std::string_view key : keys) {
-    json::Object probe;
-    probe.emplace(std::string(key), json::Value());
-    json::Value camel = json::camelize_keys(json::Value(std::move(probe)));
-    const json::Value* v = normalized->find(camel.as_object().begin()->first);
+    const json::Value* v = normalized->find(camel_key(key));
     if (v != nullptr && v->is_number() && v->as_number().is_unsigned() && v->as_number().u64() == 0)
-      return std::unexpected(value_error_from_string(std::string(key) + " must be greater than zero"));
+      return std::unexpected(zero_error(key));
   }
+  return {};
+}
+
+std::string camel_key(std::string_view key) {
+  json::Object probe;
+  probe.emplace(std::string(key), json::Value());
+  json::Value camel = json::camelize_keys(json::Value(std::move(probe)));
+  return camel.as_object().begin()->first;
+}
+
+Error zero_error(std::string_view key) {
+  return value_error_from_string(std::string(key) + " must be greater than zero");
+}
+
+namespace detail {
+PyResult field_to_py(const std::vector<std::string>& v) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(v.size())));
+  if (!list) return std::unexpected(Error::fetch());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    VM_TRY(item, py_string(v[i]));
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item.release());
+  }
+  return list;
+}
+}  // namespace detail
+
+Result<void> require_nonzero(std::optional<std::uint32_t> v, std::string_view name) {
+  if (v == 0u) return std::unexpected(zero_error(name));
   return {};
 }
 

@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -50,6 +54,30 @@ Result<void> check_arrays(const Args& a, const std::vector<FloatArray>& arrays);
 // the integer 0 in a non-empty normalised object.
 Result<void> zero_check(const std::optional<json::Value>& normalized, std::initializer_list<std::string_view> keys);
 
+// The camelCase form under which a listed key is read.
+std::string camel_key(std::string_view key);
+Error zero_error(std::string_view key);
+
+// The same refusal for a record read from the array form, which the object
+// check above cannot see.
+template <class R>
+Result<void> zero_check_record(const R& rec, std::initializer_list<std::string_view> keys) {
+  constexpr auto spec = config::spec_of<R>();
+  for (std::string_view key : keys) {
+    const std::string camel = camel_key(key);
+    bool zero = false;
+    std::apply([&](const auto&... f) {
+      (([&] {
+         if constexpr (std::is_same_v<typename std::decay_t<decltype(f)>::Type, std::uint32_t>)
+           if (f.key == camel && rec.*(f.member) == 0u) zero = true;
+       }()),
+       ...);
+    }, spec.fields);
+    if (zero) return std::unexpected(zero_error(key));
+  }
+  return {};
+}
+
 template <class R = NoConfig>
 Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
                                             std::initializer_list<std::string_view> zero_keys = {}) {
@@ -62,10 +90,69 @@ Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
     if (in.config) in.config = json::camelize_keys(std::move(*in.config));
     VM_CHECK(zero_check(in.config, zero_keys));
     VM_TRY(rec, parse_config<R>(in.config));
+    if (rec) VM_CHECK(zero_check_record(*rec, zero_keys));
     out.config = std::move(rec);
   }
   return out;
 }
+
+// A field of the record as given: absent without a record.
+template <class R, class T>
+std::optional<T> given(const std::optional<R>& rec, std::optional<T> R::* field) {
+  return rec ? (*rec).*field : std::nullopt;
+}
+
+// ---- scalar parameters ----
+
+// An optional scalar parameter: a number, an unsigned 32-bit integer or a
+// text; no value when it is left out or None.
+template <class T>
+Result<std::optional<T>> extract_optional(PyObject* o, std::string_view parameter) {
+  if constexpr (std::is_same_v<T, double>) {
+    return extract_optional_number(o, parameter);
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    return extract_optional_u32(o, parameter);
+  } else {
+    static_assert(std::is_same_v<T, std::string>);
+    if (o == nullptr || o == Py_None) return std::optional<std::string>{};
+    VM_TRY(s, extract_string(o, parameter));
+    return std::optional<std::string>(std::move(s));
+  }
+}
+
+template <class... S>
+struct ScalarInputs {
+  std::vector<FloatArray> arrays;
+  std::tuple<std::optional<S>...> scalars;
+  std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
+};
+
+// Functions whose tuning values are scalar parameters: the first `arrays`
+// parameters as series, then the scalars right after them in order, then the
+// array checks. `const auto& [period] = in.scalars;` names them.
+template <class... S>
+Result<ScalarInputs<S...>> scalar_inputs(const Args& a, std::size_t arrays) {
+  VM_TRY(in, intake_arrays(a, arrays, false));
+  ScalarInputs<S...> out;
+  out.arrays = std::move(in.arrays);
+  std::optional<Error> err;
+  std::size_t i = arrays;
+  std::apply([&](auto&... s) {
+    ((err ? void() : [&] {
+       auto r = extract_optional<typename std::decay_t<decltype(s)>::value_type>(a.raw(i), a.name(i));
+       if (!r) err = std::move(r.error());
+       else s = std::move(*r);
+       ++i;
+     }()),
+     ...);
+  }, out.scalars);
+  if (err) return std::unexpected(std::move(*err));
+  VM_CHECK(check_arrays(a, out.arrays));
+  return out;
+}
+
+// "<name> must be greater than zero" when the value given is 0.
+Result<void> require_nonzero(std::optional<std::uint32_t> v, std::string_view name);
 
 // ---- result writers ----
 
@@ -78,10 +165,20 @@ PyResult lift_series(indicators::Result<T> r) {
 }
 
 namespace detail {
-inline PyResult field_to_py(const std::vector<double>& v) { return f64_array(v); }
+// An infinity reaches Python as NaN, as the JSON road writes non-finite
+// elements.
+inline PyResult field_to_py(const std::vector<double>& v) {
+  std::vector<double> out(v);
+  for (double& x : out)
+    if (std::isinf(x)) x = std::numeric_limits<double>::quiet_NaN();
+  return f64_array(std::move(out));
+}
 inline PyResult field_to_py(double v) { return float_or_none(v); }
 inline PyResult field_to_py(const std::string& s) { return py_string(s); }
 inline PyResult field_to_py(const std::vector<std::uint32_t>& v) { return u32_array(v); }
+PyResult field_to_py(const std::vector<std::string>& v);  // a list of str
+// Signed codes (a trend side, a direction) travel as float64, as numbers do.
+inline PyResult field_to_py(const std::vector<std::int32_t>& v) { return f64_array(std::vector<double>(v.begin(), v.end())); }
 }  // namespace detail
 
 // A result record as a dict, keys in byte order (the record's fields() list).

@@ -14,7 +14,7 @@ using support::RangeExtremes;
 // Bottoms stand on troughs of lows and break out above a neckline of highs;
 // tops are the mirror image.
 struct Side {
-  explicit Side(bool bottom, In highs, In lows, In closes, std::size_t lookaround)
+  Side(bool bottom, In highs, In lows, In closes, std::size_t lookaround)
       : bottom(bottom),
         pivots(bottom ? helpers::find_troughs(lows, lookaround) : helpers::find_peaks(highs, lookaround)),
         price(bottom ? lows : highs),

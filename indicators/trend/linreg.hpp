@@ -11,11 +11,11 @@ namespace velmoric::indicators::trend {
 
 struct LinRegConfig {
   std::optional<std::uint32_t> period;
-  std::optional<std::uint32_t> offset;  // bars back from the newest bar of the window
+  std::optional<std::int32_t> offset;  // bars back from the newest bar of the window; negative: ahead of it
   static constexpr auto spec() {
     using R = LinRegConfig;
     return config::record<R>("LinRegConfig", "", config::field("period", &R::period, 14u),
-                             config::field("offset", &R::offset, 0u));
+                             config::field("offset", &R::offset, 0));
   }
 };
 

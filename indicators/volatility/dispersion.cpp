@@ -28,7 +28,7 @@ class RankedWindow {
         ranks_[j] = static_cast<std::size_t>(std::lower_bound(levels_.begin(), levels_.end(), values[j]) -
                                               levels_.begin()) + 1;
     counts_.assign(levels_.size() + 1, 0);
-    sums_.assign(levels_.size() + 1, 0.0);
+    sums_.assign(levels_.size() + 1, {});
   }
 
   // Finite values only; the caller accounts for the others.
@@ -43,7 +43,7 @@ class RankedWindow {
     for (std::size_t j = touched_; j < last; ++j)
       for (std::size_t k = ranks_[j]; k != 0 && k < counts_.size(); k += k & (~k + 1)) {
         counts_[k] = 0;
-        sums_[k] = 0.0;
+        sums_[k] = {};
       }
     touched_ = first;
     anchor_ = anchor;
@@ -67,7 +67,7 @@ class RankedWindow {
     double sum = 0.0;
     for (auto k = static_cast<std::size_t>(end - levels_.begin()); k != 0; k &= k - 1) {
       count += counts_[k];
-      sum += sums_[k];
+      sum += sums_[k].value();
     }
     return {count, sum};
   }
@@ -77,7 +77,7 @@ class RankedWindow {
     const double d = sign * (values_[j] - anchor_);
     for (std::size_t k = ranks_[j]; k != 0 && k < counts_.size(); k += k & (~k + 1)) {
       counts_[k] += sign;
-      sums_[k] += d;
+      sums_[k].add(d);
     }
   }
 
@@ -85,7 +85,8 @@ class RankedWindow {
   std::vector<double> levels_;
   std::vector<std::size_t> ranks_;  // 1-based rank of each finite value, 0 for the others
   std::vector<std::int64_t> counts_;
-  std::vector<double> sums_;
+  // Compensated, so that values which have left leave no rounding behind.
+  std::vector<internal::CompensatedSum> sums_;
   double anchor_ = 0.0;
   std::size_t touched_ = 0;  // the first value added since the last rebuild
 };
@@ -151,7 +152,12 @@ Result<Series> dev(In values, const std::optional<MeanAbsoluteDeviationConfig>& 
     // A fresh anchor every period keeps it near the window and the tree's
     // sums free of what earlier windows left behind.
     if (i % p == 0) {
-      const double anchor = std::isfinite(values[i]) ? values[i] : window.anchor();
+      double anchor = window.anchor();
+      for (std::size_t j = i; j < n && j < i + p; ++j)
+        if (std::isfinite(values[j])) {
+          anchor = values[j];
+          break;
+        }
       total = {};
       total.add(window.reanchor(anchor, i >= p ? i + 1 - p : 0, i));
     }

@@ -140,7 +140,7 @@ RegressionLines rolling_regression(std::size_t period, std::span<const std::size
     }
     const std::size_t first = i + 1 - std::min(i + 1, p);
     const double count = static_cast<double>(i + 1 - first);
-    // Drifted sums start again from the window's plain means.
+    // Drifted sums start again from the window's plain mean.
     if (!positions.accurate(count)) {
       double sx = 0.0;
       for (std::size_t j = first; j <= i; ++j) sx += x(j);
@@ -152,13 +152,20 @@ RegressionLines rolling_regression(std::size_t period, std::span<const std::size
       out[i] = {kNaN, kNaN};
       continue;
     }
+    // The prices start again from the window's price nearest its mean: one
+    // lies within a deviation of it, and a flat window then sums exact zeros
+    // instead of asking for another start at every bar.
     if (!pairs.accurate(count)) {
       double sx = 0.0, sy = 0.0;
       for (std::size_t j = first; j <= i; ++j) {
         sx += x(j);
         sy += ys[j];
       }
-      pairs.recentre(sx / count, sy / count);
+      const double mean = sy / count;
+      double nearest = ys[first];
+      for (std::size_t j = first; j <= i; ++j)
+        if (std::fabs(ys[j] - mean) < std::fabs(nearest - mean)) nearest = ys[j];
+      pairs.recentre(sx / count, nearest);
       for (std::size_t j = first; j <= i; ++j) pairs.add(x(j), ys[j]);
     }
     const double slope = pairs.co_deviations(count) / pairs.x.squared_deviations(count);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,23 @@ inline bool outside(double value, double lo, double hi) { return !(value >= lo &
 // A series of the input, or the closes where it was not given.
 inline std::span<const double> or_closes(const std::optional<std::vector<double>>& series, const StrategyInput& input) {
   return series ? std::span<const double>(*series) : std::span<const double>(input.closes);
+}
+
+// Highs, lows and closes read by the same index, the closes standing in for
+// absent highs or lows.
+struct PriceBars {
+  std::span<const double> highs, lows, closes;
+};
+
+// Fewer than `min_bars` highs is InsufficientData with `short_message`,
+// tested before the three lengths are compared.
+inline StrategyResult<PriceBars> price_bars(const StrategyInput& input, std::size_t min_bars,
+                                            std::string_view short_message) {
+  const PriceBars b{or_closes(input.highs, input), or_closes(input.lows, input), input.closes};
+  if (b.highs.size() < min_bars) return std::unexpected(StrategyError::insufficient_data(std::string(short_message)));
+  if (b.lows.size() != b.highs.size() || b.closes.size() != b.highs.size())
+    return std::unexpected(StrategyError::validation("All price arrays must have the same length"));
+  return b;
 }
 
 }  // namespace velmoric::strategies

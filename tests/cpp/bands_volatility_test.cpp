@@ -34,12 +34,16 @@ Series walk(std::size_t n, double level, double step, unsigned seed) {
   return osc_test::random_walk(rng, n, level, step);
 }
 
-// Extended-precision reference: population variance and mean absolute
-// deviation of one window.
-long double window_mean(const Series& v, std::size_t first, std::size_t p) {
-  long double s = 0;
-  for (std::size_t j = first; j < first + p; ++j) s += v[j];
-  return s / p;
+// Extended-precision deviations of a window's values from its mean, taken
+// from differences to its first value (exact for nearby prices), so that the
+// reference keeps more digits than the code under test.
+std::vector<long double> deviations(const Series& v, std::size_t first, std::size_t p) {
+  std::vector<long double> d;
+  long double mean = 0;
+  for (std::size_t j = first; j < first + p; ++j) mean += d.emplace_back(v[j] - v[first]);
+  mean /= p;
+  for (auto& x : d) x -= mean;
+  return d;
 }
 
 }  // namespace
@@ -224,6 +228,7 @@ TEST(BandsDispersion, MeanAbsoluteDeviationMatchesRescanOnAnyLevel) {
   // window against an extended-precision rescan.
   Series v = walk(3000, 1e5, 0.01, 3);
   for (std::size_t i = 200; i < 260; ++i) v[i] = v[199];
+  v[0] = NaN;
   v[1000] = NaN;
   v[2000] = Inf;
   for (std::size_t p : {1u, 2u, 7u, 50u, 333u}) {
@@ -235,11 +240,10 @@ TEST(BandsDispersion, MeanAbsoluteDeviationMatchesRescanOnAnyLevel) {
         EXPECT_TRUE(std::isnan(got[i])) << p << " " << i;
         continue;
       }
-      const long double mean = window_mean(v, first, p);
       long double s = 0;
-      for (std::size_t j = first; j <= i; ++j) s += std::fabs(v[j] - mean);
+      for (long double d : deviations(v, first, p)) s += std::fabs(d);
       const double want = static_cast<double>(s / p);
-      EXPECT_NEAR(got[i], want, 1e-9 * want + 1e-12) << "p=" << p << " at " << i;
+      EXPECT_NEAR(got[i], want, 1e-12 * want + 1e-15) << "p=" << p << " at " << i;
     }
   }
 }
@@ -255,11 +259,10 @@ TEST(BandsDispersion, VarianceAndDeviationStayStableFarFromZero) {
   const Series v = walk(2000, 1e5, 0.01, 11);
   const Series var = vv::variance(v, vv::VarianceConfig{20u}).value();
   for (std::size_t i = 19; i < v.size(); ++i) {
-    const long double mean = window_mean(v, i - 19, 20);
     long double ss = 0;
-    for (std::size_t j = i - 19; j <= i; ++j) ss += (v[j] - mean) * (v[j] - mean);
+    for (long double d : deviations(v, i - 19, 20)) ss += d * d;
     const double want = static_cast<double>(ss / 20);
-    EXPECT_NEAR(var[i], want, 1e-7 * want) << i;
+    EXPECT_NEAR(var[i], want, 1e-8 * want) << i;
   }
   const Series flat = vv::variance(Series(30, 100000.1)).value();
   for (double x : flat) EXPECT_TRUE(std::isnan(x) || x == 0.0);

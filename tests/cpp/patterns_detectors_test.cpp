@@ -671,9 +671,10 @@ TEST(PatternsExtremes, ExtremeCountsAndShortSeriesGiveZeros) {
   for (std::size_t n : {0u, 1u, 2u, 3u, 300u}) {
     const Bars b = walk(n);
     for (const auto& d : detectors()) {
-      for (auto [a, c] : extreme)
-        if (d.counts == 2 || a == kMax)
-          EXPECT_EQ(marks_of(d.run(n, b.highs, b.lows, b.closes, a, c), n), Marks{}) << d.name << " n " << n;
+      for (auto [a, c] : extreme) {
+        if (d.counts == 1 && a != kMax) continue;
+        EXPECT_EQ(marks_of(d.run(n, b.highs, b.lows, b.closes, a, c), n), Marks{}) << d.name << " n " << n;
+      }
       // Zero and small counts may mark; they must stay in bounds and in range.
       for (auto [a, c] : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {1, 1}, {0, 3}, {3, 0}, {2, 40}}) {
         const auto r = d.run(n, b.highs, b.lows, b.closes, a, c);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "indicators/trend/linreg.hpp"
@@ -140,9 +142,11 @@ TEST(TrendLargestPeriod, TrailsAndFitsStayInBounds) {
   constexpr std::uint32_t p = 4294967295u;
   const Series v{1, 2, 3, 4};
   EXPECT_EQ(tr::super_trend(v, v, v, p)->direction, Trend(4, 0));
-  expect_series(*tr::linreg(v, tr::LinRegConfig{p, p}), Series(4, NaN));
-  // An offset far beyond the window extends the line without wrapping.
-  EXPECT_DOUBLE_EQ(tr::linreg(v, tr::LinRegConfig{2, p})->back(), 4.0 - 4294967295.0);
+  constexpr std::int32_t far = std::numeric_limits<std::int32_t>::max();
+  expect_series(*tr::linreg(v, tr::LinRegConfig{p, far}), Series(4, NaN));
+  // An offset far beyond the window extends the line without wrapping, either way.
+  EXPECT_DOUBLE_EQ(tr::linreg(v, tr::LinRegConfig{2, far})->back(), 4.0 - 2147483647.0);
+  EXPECT_DOUBLE_EQ(tr::linreg(v, tr::LinRegConfig{2, -far - 1})->back(), 4.0 + 2147483648.0);
 }
 
 TEST(TrendLinreg, RefusesZeroPeriodThenNonFiniteInput) {

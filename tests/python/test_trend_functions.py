@@ -1,0 +1,318 @@
+import math
+
+import numpy as np
+import pytest
+
+import velmoric as vm
+
+NAN = float("nan")
+LINE8 = [1.0, 2, 3, 4, 5, 6, 7, 8]
+
+
+def same(got, want):
+    np.testing.assert_allclose(np.asarray(got, dtype=float), np.asarray(want, dtype=float), rtol=1e-12, atol=1e-12)
+
+
+def bars(closes):
+    return [{"open": c, "high": c, "low": c, "close": c} for c in closes]
+
+
+def call(name, *args, **kwargs):
+    return getattr(vm, name)(*args, **kwargs)
+
+
+# Each case: function, positional arguments, the error class, its text, the
+# note naming the argument (None when there is none).
+ERRORS = [
+    # emptiness before the period, the period before non-finite values
+    ("ema", ([], 0), ValueError, "values must not be empty", None),
+    ("ema", ([1], 0), ValueError, "period must be greater than zero", None),
+    ("moving_sum", ([1], 0), ValueError, "period must be greater than zero", None),
+    ("rolling_moving_average", ([NAN], 0), ValueError, "Period must be greater than 0, got 0", None),
+    ("kaufman_efficiency_ratio", ([NAN], 0), ValueError, "Period must be greater than 0, got 0", None),
+    ("wma", ([1, NAN], 3), ValueError, "Input contains a non-finite value (NaN or Infinity)", None),
+    ("hma", ([NAN], 1), ValueError, "Period must be greater than 0, got 0", None),
+    ("dema", ([NAN], 0), ValueError, "Period must be greater than 0, got 0", None),
+    ("trix", ([1, math.inf],), ValueError, "Input contains a non-finite value (NaN or Infinity)", None),
+    ("tma", ([], 0), ValueError, "values must not be empty", None),
+    ("absolute_price_oscillator", ([1, 2], 3, 0), ValueError, "Period must be greater than 0, got 0", None),
+    ("chande_forecast_oscillator", ([],), ValueError, "Array cannot be empty", None),
+    ("chande_forecast_oscillator", ([1, NAN],), ValueError, "Input contains a non-finite value (NaN or Infinity)",
+     None),
+    ("mass_index", ([1], [1], 0), ValueError, "Period must be greater than 0, got 0", None),
+    ("vwma", ([1, 2], [1]), ValueError, "volumes has length 1, expected 2", None),
+    ("typical_price", ([3], [1], [NAN]), ValueError, "Input contains a non-finite value (NaN or Infinity)", None),
+    ("balance_of_power", ([1, 2], [1, 2], [1], [1, 2]), ValueError, "lows has length 1, expected 2", None),
+    ("super_trend", ([1], [1], [1], 0), ValueError, "Period must be greater than 0, got 0", None),
+    # conversions: columns first, then the scalars in order, each with its note
+    ("ema", ("abc", -1), ValueError, None, "values"),
+    ("ema", ([1], -1), OverflowError, None, "period"),
+    ("ema", ([1], 2.5), TypeError, None, "period"),
+    ("ema", ([1], 4294967296), OverflowError, "out of range integral type conversion attempted", "period"),
+    ("ema", (np.ones((3, 2)),), TypeError, None, "values"),
+    ("random_index", ([], [], [], 1, -1), OverflowError, None, "k_period"),
+    ("super_trend", ([1], [1], [1], None, "x"), TypeError, None, "multiplier"),
+    ("pivot_points", ([1], 2, 3), TypeError, None, "high"),
+    # the configuration: conversion, then the column checks, then the reader, then the library
+    ("alma", ([], {1: 2}), ValueError, "dict keys must be strings", "config"),
+    ("alma", ([], {"length": 1}), ValueError, "values must not be empty", None),
+    ("alma", ([1], [3, 0.85]), ValueError, "invalid config: invalid length 2, expected struct ALMAConfig with 3 elements",
+     None),
+    ("alma", ([1], [3, 0.85, 6, 1]), ValueError, "invalid config: invalid length 4, expected fewer elements in array",
+     None),
+    ("alma", ([1], {"period": 3.0}), ValueError, "invalid config: invalid type: floating point `3.0`, expected u32", None),
+    ("alma", ([1], {"sigma": True}), ValueError, "invalid config: invalid type: boolean `true`, expected f64", None),
+    ("alma", ([1], 5), ValueError, "invalid config: invalid type: integer `5`, expected struct ALMAConfig", None),
+    ("alma", ([1, NAN], {"period": 0}), ValueError, "Period must be greater than 0, got 0", None),
+    ("kama", ([1], {"length": 1}), ValueError,
+     "invalid config: unknown field `length`, expected one of `period`, `fast`, `slow`", None),
+    ("kama", ([1], {"slow": 0}), ValueError, "Period must be greater than 0, got 0", None),
+    ("linreg", ([1], {"offset": 2147483648}), ValueError,
+     "invalid config: invalid value: integer `2147483648`, expected i32", None),
+    ("linreg", ([1], [3, 1.0]), ValueError, "invalid config: invalid type: floating point `1.0`, expected i32", None),
+    ("linreg", ([1], {"Period": 1}), ValueError, "invalid config: unknown field `Period`, expected `period` or `offset`",
+     None),
+    ("adx", ([1, 2], [1], [1, 2], {"x": 1}), ValueError, "lows has length 1, expected 2", None),
+    ("adx", ([1] * 14, [1] * 14, [1] * 14), ValueError, "Not enough data points. Need at least 15, got 14", None),
+    ("adx", ([1], [1], [1], []), ValueError, "invalid config: invalid length 0, expected struct ADXConfig with 1 element",
+     None),
+    ("aroon", ([1], [1], {"period": 0}), ValueError, "Period must be greater than 0, got 0", None),
+    ("cci", ([1], [1], [1], {"period": 5.0}), ValueError,
+     "invalid config: invalid type: floating point `5.0`, expected u32", None),
+    ("parabolic_sar", ([1], [1], [1], {"max": 0.2, "step": 0.02, "x": 1}), ValueError,
+     "invalid config: unknown field `x`, expected `step` or `max`", None),
+    ("parabolic_sar", ([1], [1], [1], "x"), ValueError,
+     'invalid config: invalid type: string "x", expected struct PSARConfig', None),
+    # the classifier: the list, then its scalar, then the bars, then emptiness
+    ("classify_market_trend", ("abc",), TypeError, None, "market_data"),
+    ("classify_market_trend", ([{"close": 1}], -1), OverflowError, None, "trailing_period_length"),
+    ("classify_market_trend", ([{"close": 1}],), ValueError, "invalid market_data: missing field `open`", None),
+    ("classify_market_trend", ([],), ValueError, "market_data must not be empty", None),
+]
+
+
+@pytest.mark.parametrize("name, args, cls, message, note", ERRORS)
+def test_refusals_in_frame_order(name, args, cls, message, note):
+    with pytest.raises(cls) as info:
+        call(name, *args)
+    if message is not None:
+        assert str(info.value) == message
+    assert getattr(info.value, "__notes__", None) == ([f"while processing '{note}'"] if note else None)
+
+
+@pytest.mark.parametrize("args, message", [
+    (([1], 1, 2), "ema() takes from 1 to 2 positional arguments but 3 were given"),
+    ((), "ema() missing 1 required positional argument: 'values'"),
+])
+def test_argument_binding(args, message):
+    with pytest.raises(TypeError, match=message.replace("(", r"\(").replace(")", r"\)")):
+        vm.ema(*args)
+
+
+# Hand-checked values; the NaN positions are the warm-ups.
+VALUES = [
+    ("sma", ([1, 2, 3],), [NAN, 1.5, 2.5]),
+    ("ema", ([1, 2, 3, 4], 2), [NAN, 1.5, 2.5, 3.5]),
+    ("ema", ([1, 2, 3, 4], 4), [NAN, NAN, NAN, 2.5]),
+    ("ema", ([1, 2, 3, 4], 5), [NAN] * 4),
+    ("ema", ([1, 2], True), [1, 2]),
+    ("rma", ([1, 2, 3, 4], 2), [1, 1.5, 2.25, 3.125]),
+    ("rma", ([1, NAN, 3], 2), [1, NAN, NAN]),
+    ("rolling_moving_average", ([1, 2, 3, 4], 2), [1, 1.5, 2.25, 3.125]),
+    ("smoothed_moving_average", ([1, 2, 3, 4], 2), [NAN, 1.5, 2.25, 3.125]),
+    ("wma", ([1, 2, 3], 3), [NAN, NAN, 14 / 6]),
+    ("wma", ([1, 2, 3], 2), [NAN, 5 / 3, 8 / 3]),
+    ("hma", (np.arange(8.0), 4), [NAN] * 4 + [4, 5, 6, 7]),
+    ("moving_max", ([1, 3, 2], 2), [1, 3, 3]),
+    ("moving_max", ([1, NAN, 2], 2), [1, NAN, 2]),
+    ("moving_min", ([3, 1, 2], 2), [3, 1, 1]),
+    ("moving_sum", ([1, 2, 3], 2), [1, 3, 5]),
+    ("moving_sum", ([NAN, 2, 3], 2), [NAN] * 3),
+    ("kaufman_efficiency_ratio", ([1, 2, 3, 2], 2), [NAN, NAN, 1, 0]),
+    ("vwma", ([1, 2, 3], [1, 1, 2], 2), [1, 1.5, 8 / 3]),
+    ("vwma", ([1, 2], [0, 0]), [0, 0]),
+    ("dema", (LINE8, 2), [NAN, NAN, 3, 4, 5, 6, 7, 8]),
+    ("dema", (np.arange(22.0),), [NAN] * 22),
+    ("tema", (LINE8,), [NAN, NAN, NAN, 4, 5, 6, 7, 8]),
+    ("trix", (LINE8, 2), [NAN] * 4 + [2 / 5, 2 / 7, 2 / 9, 2 / 11]),
+    ("trix", ([0.0] * 12,), [NAN] * 10 + [0, 0]),
+    ("tma", (LINE8,), [NAN, NAN, NAN, 2.5, 3.5, 4.5, 5.5, 6.5]),
+    ("tma", ([4, 5], 1), [4, 5]),
+    ("absolute_price_oscillator", ([1, 2, 3, 4, 5], 2, 3), [NAN, NAN, 0.5, 0.5, 0.5]),
+    ("chande_forecast_oscillator", ([1, 3, 2],), [-50, 100 / 3, -25]),
+    ("chande_forecast_oscillator", ([1, 2, 3, 4],), [0, 0, 0, 0]),
+    ("chande_forecast_oscillator", ([7],), [0]),
+    ("mass_index", ([2.0] * 10, [1.0] * 10, 2, 3), [NAN, NAN, 1, 2, 3, 3, 3, 3, 3, 3]),
+    ("mass_index", ([2, 1, 3], [1, 1, 1], 1, 2), [1, 1, 1]),
+    ("since", ([1, 1, 2, 2, 2, NAN, NAN],), [0, 1, 0, 1, 2, 0, 0]),
+    ("since", ([],), []),
+    ("alma", ([1, 2, 3],), [NAN] * 3),
+    ("alma", ([1, 2, 3], {"period": 1}), [1, 2, 3]),
+    ("alma", ([1, 2, 4], {"period": 3, "sigma": 0}), [NAN, NAN, 7 / 3]),
+    ("kama", (np.arange(11.0), {"period": 10}), [NAN] * 10 + [5.5]),
+    ("kama", ([3.0] * 6, [2, 2, 30]), [NAN, NAN, 3, 3, 3, 3]),
+    ("cci", ([2] * 4, [1] * 4, [1.5] * 4, {"period": 3}), [NAN, NAN, 0, 0]),
+    ("cci", ([2, 3], [1, 1], [0, 2], [1]), [0, 0]),
+    ("balance_of_power", ([10, 5], [12, 6], [8, 6], [11, 5.5]), [0.25, 0]),
+    ("typical_price", ([3], [1], [2]), [2]),
+]
+
+
+@pytest.mark.parametrize("name, args, want", VALUES)
+def test_values(name, args, want):
+    got = call(name, *args)
+    assert isinstance(got, np.ndarray) and got.dtype == np.float64
+    same(got, want)
+
+
+def test_wma_newest_value_weighs_most():
+    same(vm.wma([1, 2, 3], 3)[-1:], [14 / 6])
+    # hma inherits the weighting: on a straight line each wma lags (period - 1) / 3.
+    same(vm.hma(np.arange(30.0))[-5:], np.arange(25.0, 30.0) - 2 / 3)
+
+
+@pytest.mark.parametrize("offset, want", [(0, [2, 3, 4]), (2, [0, 1, 2]), (5, [-3, -2, -1]), (-2, [4, 5, 6])])
+def test_linreg_offset_counts_back_from_the_newest_bar(offset, want):
+    same(vm.linreg(np.arange(5.0), {"period": 3, "offset": offset}), [NAN, NAN] + want)
+
+
+def test_linreg_period_one_has_no_line():
+    same(vm.linreg([1, 2, 3], [1, None]), [NAN] * 3)
+
+
+def test_configuration_forms_agree(ohlcv):
+    c = ohlcv["closes"]
+    same(vm.alma(c, {"period": 3, "offset": 0.85, "sigma": 6}), vm.alma(c, [3, 0.85, 6]))
+    same(vm.alma(c, [3, None, None]), vm.alma(c, {"period": 3}))
+    same(vm.alma(c, {"sigma": NAN, "period": None}), vm.alma(c))
+    same(vm.alma(c, {"period": 5, "sigma": -2}), vm.alma(c, {"period": 5, "sigma": 2}))
+    h, lo = ohlcv["highs"], ohlcv["lows"]
+    default = vm.parabolic_sar(h, lo, c)
+    for cfg in (None, {"step": 0.02, "max": 0.2}, [0.02, 0.2], {"step": None}):
+        got = vm.parabolic_sar(h, lo, c, cfg)
+        same(got["psar_result"], default["psar_result"])
+        same(got["trends"], default["trends"])
+
+
+DICTS = [
+    ("adx", lambda p: vm.adx(p["highs"], p["lows"], p["closes"]), ["adx", "minus_di", "plus_di"]),
+    ("aroon", lambda p: vm.aroon(p["highs"], p["lows"]), ["down", "up"]),
+    ("vortex", lambda p: vm.vortex(p["highs"], p["lows"], p["closes"]), ["minus", "plus"]),
+    ("parabolic_sar", lambda p: vm.parabolic_sar(p["highs"], p["lows"], p["closes"]), ["psar_result", "trends"]),
+    ("super_trend", lambda p: vm.super_trend(p["highs"], p["lows"], p["closes"]), ["direction", "super_trend"]),
+    ("random_index", lambda p: vm.random_index(p["highs"], p["lows"], p["closes"]), ["d", "j", "k"]),
+]
+
+
+@pytest.mark.parametrize("name, run, keys", DICTS, ids=[d[0] for d in DICTS])
+def test_dict_results_list_keys_in_byte_order(ohlcv, name, run, keys):
+    got = run(ohlcv)
+    assert list(got) == keys
+    for series in got.values():
+        assert isinstance(series, np.ndarray) and series.dtype == np.float64 and series.shape == (300,)
+
+
+def test_directional_values():
+    adx = vm.adx([1, 2, 3, 2, 1], [0, 1, 2, 1, 0], [0.5, 1.5, 2.5, 1.5, 0.5], [1])
+    same(adx["plus_di"], [0, 200 / 3, 200 / 3, 0, 0])
+    same(adx["minus_di"], [0, 0, 0, 200 / 3, 200 / 3])
+    same(adx["adx"], [0, 100, 100, 100, 100])
+    flat = vm.adx([5.0] * 15, [5.0] * 15, [5.0] * 15)
+    assert all(not s.any() for s in flat.values())
+
+
+def test_aroon_counts_bars_since_the_extreme_within_period_plus_one(ohlcv):
+    got = vm.aroon([1, 5, 2, 3, 4], [1, 5, 2, 3, 4], {"period": 3})
+    same(got["up"], [100, 100, 200 / 3, 100 / 3, 0])
+    same(got["down"], [100, 200 / 3, 100 / 3, 0, 100 / 3])
+    for period in (1, 5, 25):
+        for line in vm.aroon(ohlcv["highs"], ohlcv["lows"], [period]).values():
+            assert line.min() >= 0 and line.max() <= 100
+
+
+def test_parabolic_sar_acceleration_never_exceeds_its_maximum():
+    highs = np.arange(40.0) + 10
+    got = vm.parabolic_sar(highs, highs - 1, highs - 0.5, {"max": 0.2})
+    stop = got["psar_result"]
+    assert got["trends"][0] == -1 and (got["trends"][1:] == 1).all()
+    # Rising highs are each a new extreme: the stop closes a growing share of the gap.
+    factor = (stop[3:] - stop[2:-1]) / (highs[2:-1] - stop[2:-1])
+    assert factor.max() == pytest.approx(0.2) and (factor <= 0.2 + 1e-12).all()
+    one = vm.parabolic_sar([2], [1], [1])
+    same(one["trends"], [-1])
+    same(one["psar_result"], [2])
+
+
+def test_vortex_has_no_movement_at_the_first_bar():
+    got = vm.vortex([2, 3], [1, 2], [1.5, 2.5])
+    same(got["plus"], [0, 0.8])
+    same(got["minus"], [0, 0])
+    same(vm.vortex([2, 3], [1, 2], [1.5, 2.5], 0)["plus"], [0, 0])
+
+
+def test_super_trend_warm_up_is_zero():
+    got = vm.super_trend([10, 11, 12], [8, 9, 10], [9, 10, 11], 3)
+    same(got["super_trend"], [0, 0, 17])
+    same(got["direction"], [0, 0, -1])
+    assert all(not s.any() for s in vm.super_trend([1], [1], [1]).values())
+
+
+def test_random_index():
+    rising = np.arange(1.0, 6.0)
+    got = vm.random_index(rising, rising - 1, rising)
+    same(got["k"], [NAN, NAN, 100, 100, 100])
+    same(got["d"], [NAN] * 4 + [100])
+    same(got["j"], [NAN] * 4 + [100])
+    flat = vm.random_index([2, 2, 2], [2, 2, 2], [2, 2, 2], 9, 1, 1)
+    same(flat["k"], [0, 0, 0])
+    assert np.isnan(vm.random_index([1, 2], [1, 2], [1, 2], 0, 0)["d"]).all()
+
+
+@pytest.mark.parametrize("name, high, low, close, want", [
+    ("pivot_points", 12, 8, 10, dict(pivot=10, r1=12, r2=14, r3=16, s1=8, s2=6, s3=4)),
+    ("fibonacci_pivot_points", 12, 8, 10, dict(pivot=10, r1=11.528, r2=12.472, r3=14, r4=16.472, r5=20.472,
+                                               s1=8.472, s2=7.528, s3=6, s4=3.528, s5=-0.472)),
+    ("camarilla_pivot_points", 150, 50, 100, dict(pivot=100, r1=109.16, r2=118.3, r3=127.5, s1=90.84, s2=81.7,
+                                                  s3=72.5)),
+    ("camarilla_pivot_points", 5, 5, 4, dict(pivot=4, r1=4, r2=4, r3=4, s1=4, s2=4, s3=4)),
+])
+def test_pivot_levels(name, high, low, close, want):
+    got = call(name, high, low, close)
+    assert list(got) == list(want)
+    assert all(type(v) is float for v in got.values())
+    assert got == pytest.approx(want)
+    assert all(v is None for v in call(name, high, low, NAN).values())
+
+
+NEUTRAL = dict(change=0.0, confidence=0.3, intensity=0.5, regime="sideways-medium", trend="sideways",
+               volatility="medium")
+
+
+@pytest.mark.parametrize("closes, trailing, want", [
+    (range(100, 110), None, dict(change=0.09, confidence=0.8, intensity=0.9 / 2.9, regime="bullish-medium",
+                                 trend="bullish", volatility="medium")),
+    ([50.0] * 12, None, dict(change=0.0, confidence=1.0, intensity=0.0, regime="sideways-low", trend="sideways",
+                             volatility="low")),
+    (range(100, 109), 5, NEUTRAL),
+    (range(100, 130), 1, NEUTRAL),
+    ([0.0] + list(range(1, 21)), None, dict(change=None, confidence=1.0, intensity=None, regime="bearish-high",
+                                            trend="bearish", volatility="high")),
+])
+def test_classify_market_trend(closes, trailing, want):
+    got = vm.classify_market_trend(bars(closes), trailing)
+    assert list(got) == list(want)
+    assert got == pytest.approx(want)
+
+
+def test_classify_market_trend_reads_bars_by_position():
+    rows = [[None, 1, 2, 0.5, c, None] for c in range(100, 112)]
+    assert vm.classify_market_trend(rows) == vm.classify_market_trend(bars(range(100, 112)))
+    whole = vm.classify_market_trend(bars([100, 103, 101, 104, 99, 98, 105, 110, 107, 111, 109]), 11)
+    assert whole["volatility"] == "medium" and whole["intensity"] == pytest.approx(0.9 / 2.9)
+
+
+def test_inputs_of_any_numeric_kind(ohlcv):
+    c = ohlcv["closes"]
+    same(vm.sma(c.astype(np.int64), 3), vm.sma(np.trunc(c), 3))
+    same(vm.sma(list(c[:5]), None), vm.sma(c[:5]))
+    assert vm.pivot_points(12, 8, 10) == vm.pivot_points(12.0, np.float64(8), 10)

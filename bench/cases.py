@@ -56,12 +56,30 @@ class Case:
     settle: dict[str, int] = field(default_factory=dict)  # per peer key
     align: frozenset[str] = frozenset()  # peers whose series differ by a constant
     agree_only: frozenset[str] = frozenset()  # peers whose definitions differ: only the share of equal values counts
-    notes: dict[str, str] = field(default_factory=dict)  # per peer key
+    # per peer key: a text, or a function of the peer found (for notes that
+    # hold for one release only) giving a text or None
+    notes: dict[str, str | Callable[[Any], str | None]] = field(default_factory=dict)
+    aliases: tuple[str, ...] = ()  # further names for --only
+
+    def note_for(self, key: str, peer: Any) -> str | None:
+        note = self.notes.get(key)
+        return note(peer) if callable(note) else note
 
     def skip_for(self, output: str) -> int:
         if isinstance(self.vel_skip, dict):
             return self.vel_skip.get(output, 0)
         return self.vel_skip
+
+
+def _is_pandas_ta_04(peer: Any) -> bool:
+    """pandas-ta itself in its 0.4 line (not the pandas-ta-classic fork)."""
+    return peer.label == "pandas-ta" and str(peer.version).startswith("0.4")
+
+
+def _pta(v04: str | None, other: str | None) -> Callable[[Any], str | None]:
+    """A note on pandas-ta 0.4 and another on the pandas-ta-classic fork, whose
+    own implementations of several indicators follow TA-Lib's seeding."""
+    return lambda peer: v04 if _is_pandas_ta_04(peer) else other
 
 
 def _col(df: Any, prefix: str) -> np.ndarray:
@@ -122,10 +140,13 @@ CASES: list[Case] = [
         pta_out=_one("rsi"),
         settle={"pandas_ta": 500},
         notes={
-            "pandas_ta": "pandas-ta's RSI smooths gains and losses with an exponential average "
-            "(alpha 1/14) that starts at the first change (bar 1); velmoric and TA-Lib seed both "
-            "averages with the mean of the first 14 changes at bar 14. The seeding difference "
-            "fades as the bars go on.",
+            "pandas_ta": _pta(
+                "pandas-ta's RSI smooths gains and losses with an exponential average (alpha 1/14) "
+                "that starts at the first change (bar 1); velmoric and TA-Lib seed both averages "
+                "with the mean of the first 14 changes at bar 14. The seeding difference fades as "
+                "the bars go on.",
+                None,
+            ),
         },
     ),
     Case(
@@ -146,12 +167,19 @@ CASES: list[Case] = [
     ),
     Case(
         "Bollinger bands", "period 20, 2 std", ("bb",),
+        aliases=("bbands", "bollinger"),
         vel=lambda vm, b: lambda: vm.bb(b.c, {"period": 20, "std_dev": 2.0}),
         vel_out=lambda r: {"upper": _arr(r["upper"]), "middle": _arr(r["middle"]), "lower": _arr(r["lower"])},
         talib=lambda ta, b: lambda: ta.BBANDS(b.c, 20, 2.0, 2.0, 0),
         talib_out=lambda r: {"upper": _arr(r[0]), "middle": _arr(r[1]), "lower": _arr(r[2])},
-        pta=lambda pt, b: lambda: pt.bbands(b.C, length=20, **NATIVE),
+        pta=lambda pt, b: lambda: pt.bbands(b.C, length=20, ddof=0, **NATIVE),
         pta_out=lambda r: {"upper": _col(r, "BBU_"), "middle": _col(r, "BBM_"), "lower": _col(r, "BBL_")},
+        notes={
+            "pandas_ta": lambda peer: "pandas-ta is called with ddof=0, the population standard "
+            "deviation that velmoric and TA-Lib use"
+            + (": pandas-ta 0.4 falls back to the sample deviation (ddof=1) when ddof is not given."
+               if _is_pandas_ta_04(peer) else "."),
+        },
     ),
     Case(
         "ATR", "period 14", ("atr",),
@@ -168,8 +196,10 @@ CASES: list[Case] = [
             "up to bar 13, bar 0's range being high - low); TA-Lib seeds it at bar 14 with the "
             "mean of the true ranges of bars 1..14. Compared from bar 13; the seeding difference "
             "fades as the bars go on.",
-            "pandas_ta": "pandas-ta seeds Wilder's average differently (its own warm-up of the true "
-            "range); compared from bar 13, the difference fades as the bars go on.",
+            "pandas_ta": _pta(
+                "pandas-ta 0.4 seeds the ATR as velmoric does.",
+                "pandas-ta-classic seeds the ATR as TA-Lib does.",
+            ),
         },
     ),
     Case(
@@ -189,8 +219,11 @@ CASES: list[Case] = [
             "series at once. velmoric smooths true range and directional movement with Wilder "
             "averages from bar 0 (running means at first); TA-Lib starts them at bar 13 from "
             "plain sums and the ADX at bar 27. The seeding difference fades as the bars go on.",
-            "pandas_ta": "pandas-ta seeds its Wilder averages of true range and directional movement "
-            "differently; the difference fades as the bars go on.",
+            "pandas_ta": _pta(
+                "pandas-ta 0.4 seeds its Wilder averages of true range and directional movement in "
+                "a third way; the difference fades as the bars go on.",
+                "pandas-ta-classic seeds the averages as TA-Lib does.",
+            ),
         },
     ),
     Case(
@@ -201,9 +234,18 @@ CASES: list[Case] = [
         talib_out=_one("cci"),
         pta=lambda pt, b: lambda: pt.cci(b.H, b.L, b.C, 20, **NATIVE),
         pta_out=_one("cci"),
+        notes={
+            "pandas_ta": lambda peer: (
+                f"pandas-ta {peer.version}'s own CCI (talib=False) computes "
+                "tp - sma(tp) / (0.015 * mad), the parentheses around tp - sma(tp) missing, so its "
+                "values are no CCI; with TA-Lib installed and talib left on, pandas-ta returns "
+                "TA-Lib's CCI instead. velmoric agrees with TA-Lib."
+            ) if _is_pandas_ta_04(peer) else None,
+        },
     ),
     Case(
         "Stochastic", "%K 14, %D 3", ("stochastic_oscillator",),
+        aliases=("stoch", "stochf"),
         vel=lambda vm, b: lambda: vm.stochastic_oscillator(b.h, b.l, b.c, {"k_period": 14, "d_period": 3}),
         vel_out=lambda r: {"%K": _arr(r["k"]), "%D": _arr(r["d"])},
         talib=lambda ta, b: lambda: ta.STOCHF(b.h, b.l, b.c, 14, 3, 0),
@@ -218,6 +260,7 @@ CASES: list[Case] = [
     ),
     Case(
         "Williams %R", "period 14", ("williams_r",),
+        aliases=("willr", "wr"),
         vel=lambda vm, b: lambda: vm.williams_r(b.h, b.l, b.c, {"period": 14}),
         vel_out=_one("%R"),
         talib=lambda ta, b: lambda: ta.WILLR(b.h, b.l, b.c, 14),
@@ -261,6 +304,7 @@ CASES: list[Case] = [
     ),
     Case(
         "A/D line", "", ("accumulation_distribution",),
+        aliases=("ad", "adl"),
         vel=lambda vm, b: lambda: vm.accumulation_distribution(b.h, b.l, b.c, b.v),
         vel_out=_one("ad"),
         talib=lambda ta, b: lambda: ta.AD(b.h, b.l, b.c, b.v),
@@ -283,19 +327,27 @@ CASES: list[Case] = [
     ),
     Case(
         "Parabolic SAR", "step 0.02, max 0.2", ("parabolic_sar",),
+        aliases=("psar", "sar"),
         vel=lambda vm, b: lambda: vm.parabolic_sar(b.h, b.l, b.c, {"step": 0.02, "max": 0.2}),
         vel_out=lambda r: {"sar": _arr(r["psar_result"])},
         talib=lambda ta, b: lambda: ta.SAR(b.h, b.l, 0.02, 0.2),
         talib_out=_one("sar"),
-        pta=lambda pt, b: lambda: pt.psar(b.H, b.L, b.C, 0.02, 0.02, 0.2),
+        pta=lambda pt, b: lambda: pt.psar(b.H, b.L, b.C, 0.02, 0.02, 0.2, **NATIVE),
         pta_out=lambda r: {"sar": np.where(np.isnan(_col(r, "PSARl_")), _col(r, "PSARs_"), _col(r, "PSARl_"))},
         agree_only=frozenset({"talib", "pandas_ta"}),
         notes={
-            "talib": "Different stop-and-reverse rules: velmoric starts short at bar 0 and takes each "
-            "bar's side from its close against the stop; TA-Lib and pandas-ta choose the first "
-            "side from bar 1's directional movement and reverse only when the high or low "
-            "crosses the stop. The trails coincide on the bars where both stand on the same side "
-            "with the same extreme point: the 'equal' column gives their share.",
+            "talib": "Different stop-and-reverse rules: velmoric starts short at bar 0, puts the stop of "
+            "a bar that reaches it at the finished trend's extreme point and takes the side from "
+            "the close against that stop; TA-Lib picks the first side from bar 1's directional "
+            "movement and, on a bar that reaches the stop, always reverses, the new stop bounded "
+            "by that bar's own high or low. The trails coincide except on such reversal bars and "
+            "the bars after a reversal that velmoric does not take: the 'equal' column gives the "
+            "share of equal stops.",
+            "pandas_ta": _pta(
+                "pandas-ta 0.4's psar follows a third variant of the reversal rules: it agrees with "
+                "TA-Lib itself on only about two thirds of the bars.",
+                "pandas-ta-classic's psar follows TA-Lib's rules.",
+            ),
         },
     ),
     Case(
@@ -304,7 +356,7 @@ CASES: list[Case] = [
         vel_out=_one("kama"),
         talib=lambda ta, b: lambda: ta.KAMA(b.c, 10),
         talib_out=_one("kama"),
-        pta=lambda pt, b: lambda: pt.kama(b.C, 10, 2, 30),
+        pta=lambda pt, b: lambda: pt.kama(b.C, 10, 2, 30, **NATIVE),
         pta_out=_one("kama"),
         settle={"talib": 2000, "pandas_ta": 2000},
         notes={
@@ -312,12 +364,16 @@ CASES: list[Case] = [
             "from close 9 moved one adaptive step towards close 10. The adaptive average "
             "forgets its seed slowly (its slowest weight is (2/31)^2), so the difference fades "
             "over a few thousand bars.",
-            "pandas_ta": "pandas-ta seeds the average with its own warm-up values; the difference "
-            "fades as for TA-Lib.",
+            "pandas_ta": _pta(
+                "pandas-ta 0.4 seeds at bar 9 with the mean of closes 0..9 and steps on from bar "
+                "10; the difference fades as for TA-Lib.",
+                "pandas-ta-classic seeds as TA-Lib does.",
+            ),
         },
     ),
     Case(
         "ROC", "period 10", ("price_rate_of_change",),
+        aliases=("roc",),
         vel=lambda vm, b: lambda: vm.price_rate_of_change(b.c, {"period": 10}),
         vel_out=_one("roc"),
         talib=lambda ta, b: lambda: ta.ROC(b.c, 10),
@@ -338,7 +394,10 @@ def by_name(names: list[str] | None) -> list[Case]:
     if not names:
         return list(CASES)
     wanted = {_key(n) for n in names}
-    return [c for c in CASES if _key(c.name) in wanted or any(_key(r) in wanted for r in c.requires)]
+    return [
+        c for c in CASES
+        if _key(c.name) in wanted or any(_key(r) in wanted for r in c.requires + c.aliases)
+    ]
 
 
 def _key(name: str) -> str:

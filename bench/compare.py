@@ -228,15 +228,22 @@ def _delta_cell(run: Run, key: str, notes: Footnotes) -> str:
         share = min(d.equal_share for d in diffs if d.equal_share is not None)
         return f"{values.format_share(share)} equal"
     worst = max((d.headline for d in diffs if d.headline is not None), default=None)
-    return values.format_abs(worst)
+    cell = values.format_abs(worst)
+    unsettled = [d for d in diffs if d.settled_from is not None and d.max_abs_settled is None]
+    if unsettled:
+        cell += " " + notes.mark(
+            "Fewer bars than it takes the seeding difference to fade (see the values table): the "
+            "figure still holds it."
+        )
+    return cell
 
 
-def _case_notes(case: case_list.Case, present: list[str], labels: dict[str, str], notes: Footnotes) -> str:
+def _case_notes(case: case_list.Case, peers: dict[str, peer_finder.Peer], present: list[str], notes: Footnotes) -> str:
     marks = []
     for key in present:
-        text = case.notes.get(key)
+        text = case.note_for(key, peers[key])
         if text:
-            marks.append(notes.mark(f"{case.name}, {labels[key]}: {text}"))
+            marks.append(notes.mark(f"{case.name}, {peers[key].label}: {text}"))
     return "".join(marks)
 
 
@@ -256,7 +263,7 @@ def speed_table(runs: list[Run], peers: dict[str, peer_finder.Peer], markdown: b
                 _ratio(run.timed.get(VELMORIC), run.timed.get(k)),
             ]
         row += [_delta_cell(run, k, notes) for k in present]
-        row.append(_case_notes(run.case, present, labels, notes))
+        row.append(_case_notes(run.case, peers, present, notes))
         rows.append(row)
     right = set(range(1, len(headers) - 1))
     return report.render(headers, rows, markdown, right)
@@ -309,6 +316,15 @@ def main(argv: list[str] | None = None) -> int:
             skipped.append(f"note: {p.note}")
 
     selected = case_list.by_name(args.only_list)
+    if args.only_list:
+        known_ids: set[str] = set()
+        try:
+            known_ids = {i.lower() for i in strategy_ids(vm)}
+        except Exception:
+            pass
+        for name in args.only_list:
+            if not case_list.by_name([name]) and name.lower() not in known_ids:
+                skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars
     log(f"drawing {max(biggest, strategy_n):,} bars (seed {args.seed})")

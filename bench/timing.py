@@ -56,7 +56,8 @@ def interleaved(calls: dict[str, Callable[[], Any]], rounds: int) -> dict[str, T
             timed.result, first = _once(fn)
             # A second untimed call: the first may include one-off costs
             # (imports, JIT compilation) that would mislead the batch size.
-            _, second = _once(fn)
+            # A slow call has no batch to size, and is not repeated.
+            second = _once(fn)[1] if first < SLOW_CALL_S else first
         except Exception as exc:  # a library refusing the input is a result too
             timed.error = f"{type(exc).__name__}: {exc}".splitlines()[0][:160]
             out[name] = timed

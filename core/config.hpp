@@ -96,6 +96,25 @@ constexpr RecordSpec<R, Fs...> record(std::string_view name, std::string_view de
   return RecordSpec<R, Fs...>{name, description, std::tuple<Fs...>{fs...}};
 }
 
+// A record name as a template argument.
+template <std::size_t N>
+struct RecordName {
+  char text[N];
+  constexpr RecordName(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// The many records that hold one `period` field and nothing else.
+template <RecordName Name, std::uint32_t Default>
+struct PeriodConfig {
+  std::optional<std::uint32_t> period;
+  static constexpr auto spec() {
+    return record<PeriodConfig>(Name.view(), "", field("period", &PeriodConfig::period, Default));
+  }
+};
+
 namespace detail {
 
 template <class T>

@@ -27,7 +27,7 @@ namespace velmoric::py {
 namespace {
 
 namespace m = indicators::momentum;
-using indicators::volatility::PeriodConfig;
+using config::PeriodConfig;
 
 // The one-period records of these functions; their computations apply the
 // defaults.

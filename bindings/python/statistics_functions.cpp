@@ -18,7 +18,7 @@ namespace {
 
 namespace m = indicators::momentum;
 namespace s = indicators::shared;
-using indicators::volatility::RecordName;
+using config::RecordName;
 
 template <RecordName Name>
 struct PercentileConfig {

@@ -31,9 +31,9 @@ namespace ind = indicators;
 namespace tr = indicators::trend;
 using U = std::uint32_t;
 
-using ADXIndicatorConfig = ind::volatility::PeriodConfig<"ADXConfig", 14>;
-using AroonIndicatorConfig = ind::volatility::PeriodConfig<"AroonConfig", 25>;
-using CCIConfig = ind::volatility::PeriodConfig<"CCIConfig", 20>;
+using ADXIndicatorConfig = config::PeriodConfig<"ADXConfig", 14>;
+using AroonIndicatorConfig = config::PeriodConfig<"AroonConfig", 25>;
+using CCIConfig = config::PeriodConfig<"CCIConfig", 20>;
 
 PyResult to_py(ind::Series s) { return series(std::move(s)); }
 PyResult to_py(ind::Result<ind::Series> s) { return lift_series(std::move(s)); }

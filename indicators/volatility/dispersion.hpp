@@ -25,24 +25,7 @@ struct TrueRangeResult {
   static constexpr auto fields() { return std::tuple{result_field("tr_line", &TrueRangeResult::tr_line)}; }
 };
 
-// A record name as a template argument.
-template <std::size_t N>
-struct RecordName {
-  char text[N];
-  constexpr RecordName(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
-  }
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-// The records of the one-period functions: each holds `period` alone.
-template <RecordName Name, std::uint32_t Default>
-struct PeriodConfig {
-  std::optional<std::uint32_t> period;
-  static constexpr auto spec() {
-    return config::record<PeriodConfig>(Name.view(), "", config::field("period", &PeriodConfig::period, Default));
-  }
-};
+using config::PeriodConfig;
 using ATRConfig = PeriodConfig<"ATRConfig", 14>;
 using MeanAbsoluteDeviationConfig = PeriodConfig<"MeanAbsoluteDeviationConfig", 14>;
 using MSTDConfig = PeriodConfig<"MSTDConfig", 4>;

@@ -2,7 +2,7 @@
 
 #include "indicators/momentum/rsi.hpp"
 #include "strategies/registry/strategy_support.hpp"
-#include "strategies/utils/signals.hpp"
+#include "strategies/utils/level_signals.hpp"
 
 namespace velmoric::strategies::momentum::rsi {
 
@@ -35,25 +35,15 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
     return std::unexpected(StrategyError::insufficient_data("Insufficient data for RSI strategy"));
 
   const auto line = indicators::momentum::rsi(closes, period);
-  Signals out(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (signals::crossed_above(line, i, oversold)) out[i] = 1;
-    else if (signals::crossed_below(line, i, overbought)) out[i] = -1;
-  }
-  return out;
+  return signals::rising_buy_falling_sell(line, n, oversold, overbought);
 }
 
 namespace {
-constexpr std::string_view kBounds = R"([
-	{"param_name": "period", "min": 5.0, "max": 30.0, "step": 1.0},
-	{"param_name": "oversold", "min": 10.0, "max": 40.0, "step": 5.0},
-	{"param_name": "overbought", "min": 60.0, "max": 90.0, "step": 5.0}
-])";
 constexpr StrategyInfo kInfo{
     "rsi", "RSI Momentum Strategy", "momentum", timeframes::kIntraday,
     "Generates buy signals when RSI crosses above oversold level and sell signals when RSI crosses below "
     "overbought level",
-    kBounds};
+    kRsiOptimizationBounds};
 const Registrar kRegistrar{registration<RSIConfig, kInfo, &run>};
 }  // namespace
 

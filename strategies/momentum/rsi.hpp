@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/config.hpp"
 #include "strategies/registry/registration.hpp"
@@ -24,6 +25,13 @@ struct RSIConfig {
                              config::field("overbought", &R::overbought, 70.0));
   }
 };
+
+// The RSI strategies tune the same three parameters over the same ranges.
+inline constexpr std::string_view kRsiOptimizationBounds = R"([
+	{"param_name": "period", "min": 5.0, "max": 30.0, "step": 1.0},
+	{"param_name": "oversold", "min": 10.0, "max": 40.0, "step": 5.0},
+	{"param_name": "overbought", "min": 60.0, "max": 90.0, "step": 5.0}
+])";
 
 namespace rsi {
 StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Value> config);

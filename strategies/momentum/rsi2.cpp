@@ -1,6 +1,7 @@
 #include "strategies/momentum/rsi2.hpp"
 
 #include "indicators/momentum/rsi.hpp"
+#include "strategies/momentum/rsi.hpp"
 #include "strategies/registry/strategy_support.hpp"
 #include "strategies/utils/level_signals.hpp"
 #include "strategies/utils/strategy_checks.hpp"
@@ -27,16 +28,11 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
 }
 
 namespace {
-constexpr std::string_view kBounds = R"([
-	{"param_name": "period", "min": 5.0, "max": 30.0, "step": 1.0},
-	{"param_name": "oversold", "min": 10.0, "max": 40.0, "step": 5.0},
-	{"param_name": "overbought", "min": 60.0, "max": 90.0, "step": 5.0}
-])";
 constexpr StrategyInfo kInfo{
     "rsi2", "RSI2 Momentum Strategy", "momentum", timeframes::kIntraday,
     "Generates buy signals when RSI crosses above oversold level and sell signals when RSI crosses below "
     "overbought level",
-    kBounds};
+    momentum::kRsiOptimizationBounds};
 const Registrar kRegistrar{registration<Rsi2Config, kInfo, &run>};
 }  // namespace
 

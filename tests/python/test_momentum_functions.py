@@ -283,8 +283,8 @@ def test_ichimoku_shapes_with_the_defaults(ohlcv):
     assert (out["lagging_span"][74:] == 0).all() and out["lagging_span"][0] == c[26]
     short = velmoric.ichimoku(h[:10], l[:10], c[:10])
     assert all((short[k] == 0).all() for k in ("kijun", "ssa", "ssb", "lagging_span")) and len(short["ssa"]) == 36
-    no_long = velmoric.ichimoku_cloud(h, l, c, {"long": 1, "close": 99})
-    assert (no_long["lagging_span"][:1] == c[99]).all() and (no_long["lagging_span"][1:] == 0).all()
+    shifted = velmoric.ichimoku_cloud(h, l, c, {"long": 1, "close": 99})
+    assert shifted["lagging_span"][0] == c[99] and (shifted["lagging_span"][1:] == 0).all()
 
 
 @pytest.mark.skipif(os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") > 64 << 30,

@@ -4,6 +4,7 @@ import numpy as np
 import pytest
 
 import velmoric as vm
+from helpers import expect_error
 
 nan = math.nan
 
@@ -249,15 +250,6 @@ def test_price_arrays_in_any_form():
     whole = candles((10, 10, 9, 9), (8, 11, 8, 11))
     for dtype in (np.int64, np.float32):
         assert marks(call("bullish_engulfing", {k: v.astype(dtype) for k, v in whole.items()})) == {1: 1}
-
-
-def expect_error(fn, exc, message=None, note=None):
-    """The exception, its message when given, and the argument note (or none)."""
-    with pytest.raises(exc) as info:
-        fn()
-    if message is not None:
-        assert str(info.value) == message
-    assert getattr(info.value, "__notes__", None) == ([f"while processing '{note}'"] if note else None)
 
 
 ONE = [1.0]

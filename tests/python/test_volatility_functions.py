@@ -4,6 +4,7 @@ import numpy as np
 import pytest
 
 import velmoric as vm
+from helpers import expect_error
 
 NAN = float("nan")
 INF = float("inf")
@@ -113,11 +114,7 @@ ERRORS = [
 
 @pytest.mark.parametrize("fn, args, error, text, note", ERRORS)
 def test_errors_in_their_order(fn, args, error, text, note):
-    with pytest.raises(error) as info:
-        call(fn, *args)
-    if text is not None:
-        assert str(info.value) == text
-    assert getattr(info.value, "__notes__", None) == ([f"while processing '{note}'"] if note else None)
+    expect_error(lambda: call(fn, *args), error, text, note)
 
 
 BANDS_ERRORS = [

@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import velmoric as vm
-from test_pattern_functions import expect_error
+from helpers import expect_error
 
 nan, inf = math.nan, math.inf
 

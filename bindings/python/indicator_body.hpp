@@ -167,23 +167,23 @@ PyResult lift_series(indicators::Result<T> r) {
 namespace detail {
 // An infinity reaches Python as NaN, as the JSON road writes non-finite
 // elements.
-inline PyResult field_to_py(const std::vector<double>& v) {
-  std::vector<double> out(v);
-  for (double& x : out)
+inline PyResult field_to_py(std::vector<double> v) {
+  for (double& x : v)
     if (std::isinf(x)) x = std::numeric_limits<double>::quiet_NaN();
-  return f64_array(std::move(out));
+  return f64_array(std::move(v));
 }
 inline PyResult field_to_py(double v) { return float_or_none(v); }
 inline PyResult field_to_py(const std::string& s) { return py_string(s); }
-inline PyResult field_to_py(const std::vector<std::uint32_t>& v) { return u32_array(v); }
+inline PyResult field_to_py(std::vector<std::uint32_t> v) { return u32_array(std::move(v)); }
 PyResult field_to_py(const std::vector<std::string>& v);  // a list of str
 // Signed codes (a trend side, a direction) travel as float64, as numbers do.
 inline PyResult field_to_py(const std::vector<std::int32_t>& v) { return f64_array(std::vector<double>(v.begin(), v.end())); }
 }  // namespace detail
 
 // A result record as a dict, keys in byte order (the record's fields() list).
+// The record is taken over, so its series become the arrays without a copy.
 template <class R>
-PyResult result_to_py(const R& r) {
+PyResult result_to_py(R r) {
   constexpr auto fields = R::fields();
   constexpr std::size_t n = std::tuple_size_v<decltype(fields)>;
   std::array<std::string_view, n> names{};
@@ -193,7 +193,7 @@ PyResult result_to_py(const R& r) {
   std::apply([&](const auto&... f) {
     ((names[i] = f.name,
       err ? void() : [&] {
-        auto v = detail::field_to_py(r.*(f.member));
+        auto v = detail::field_to_py(std::move(r.*(f.member)));
         if (!v) err = std::move(v.error());
         else values[i] = std::move(*v);
       }(),
@@ -216,7 +216,7 @@ PyResult result_to_py(const R& r) {
 template <class R>
 PyResult lift_record(indicators::Result<R> r) {
   if (!r) return std::unexpected(indicator_error_to_py(r.error()));
-  return result_to_py(*r);
+  return result_to_py(std::move(*r));
 }
 
 }  // namespace velmoric::py

@@ -19,15 +19,6 @@ namespace {
 namespace v = indicators::volume;
 using U = std::uint32_t;
 
-// The period check runs on the configuration object before the reader and
-// again on the record read, so a zero given by position is refused too.
-template <class R>
-Result<IndicatorInputs<R>> period_config_inputs(const Args& a, std::size_t arrays) {
-  VM_TRY(in, indicator_inputs<R>(a, arrays, {"period"}));
-  if (in.config) VM_CHECK(zero_check_record(*in.config, {"period"}));
-  return in;
-}
-
 // A plain count parameter: its default when not given, refused when 0.
 Result<U> count_or(const std::optional<U>& given, U fallback, std::string_view name) {
   VM_CHECK(require_nonzero(given, name));
@@ -63,13 +54,13 @@ VM_BODY(ease_of_movement) {
 VM_ALIAS(emv, ease_of_movement)
 
 VM_BODY(force_index) {
-  VM_TRY(in, period_config_inputs<v::FIConfig>(a, 2));
+  VM_TRY(in, indicator_inputs<v::FIConfig>(a, 2, {"period"}));
   return series(v::force_index(in[0], in[1], in.config ? in.config->period : std::nullopt));
 }
 VM_ALIAS(fi, force_index)
 
 VM_BODY(mfi) {
-  VM_TRY(in, period_config_inputs<v::MFIConfig>(a, 4));
+  VM_TRY(in, indicator_inputs<v::MFIConfig>(a, 4, {"period"}));
   return series(v::mfi(in[0], in[1], in[2], in[3], std::move(in.config)));
 }
 VM_ALIAS(money_flow_index, mfi)
@@ -101,11 +92,11 @@ VM_BODY(volume_profile) {
   // Levels and volumes travel as JSON numbers, where only finite ones exist.
   for (indicators::Series* s : {&profile->price_levels, &profile->volumes})
     std::ranges::replace_if(*s, [](double x) { return !std::isfinite(x); }, indicators::kNaN);
-  return result_to_py(*profile);
+  return result_to_py(std::move(*profile));
 }
 
 VM_BODY(volume_surge) {
-  VM_TRY(in, period_config_inputs<v::VolumeSurgeConfig>(a, 1));
+  VM_TRY(in, indicator_inputs<v::VolumeSurgeConfig>(a, 1, {"period"}));
   const std::vector<bool> flags = v::volume_surge(in[0], in.config);
   return bool_array(std::vector<std::uint8_t>(flags.begin(), flags.end()));
 }

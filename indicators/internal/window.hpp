@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "indicators/internal/error.hpp"
@@ -112,6 +113,32 @@ struct ShiftedPairSums {
   }
   double co_deviations(double count) const { return cross.value() - x.first.value() * y.first.value() / count; }
   bool accurate(double count) const { return x.accurate(count) && y.accurate(count); }
+};
+
+// The non-finite members of a window. enter/leave return the term's share of
+// the finite sum (0 for a non-finite term).
+class NonFiniteTally {
+ public:
+  double enter(double x) { return count(x, 1); }
+  double leave(double x) { return count(x, -1); }
+  // What summing the window afresh gives, with positive weights, when its
+  // finite terms sum to `finite`.
+  double resolve(double finite) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    if (nan_ > 0 || (pos_ > 0 && neg_ > 0)) return std::numeric_limits<double>::quiet_NaN();
+    if (pos_ > 0) return inf;
+    if (neg_ > 0) return -inf;
+    return finite;
+  }
+
+ private:
+  double count(double x, std::ptrdiff_t step) {
+    if (std::isfinite(x)) return x;
+    (std::isnan(x) ? nan_ : x > 0 ? pos_ : neg_) += step;
+    return 0.0;
+  }
+
+  std::ptrdiff_t nan_ = 0, pos_ = 0, neg_ = 0;
 };
 
 }  // namespace velmoric::indicators::internal

@@ -1,6 +1,6 @@
 #include "indicators/volume/accumulation_distribution.hpp"
 
-#include <cmath>
+#include "indicators/volume/flow.hpp"
 
 namespace velmoric::indicators::volume {
 
@@ -10,10 +10,7 @@ Series accumulation_distribution(In highs, In lows, In closes, In volumes) {
   Series out(n);
   double total = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double range = highs[i] - lows[i];
-    const double multiplier =
-        std::fabs(range) > 1e-10 ? ((closes[i] - lows[i]) - (highs[i] - closes[i])) / range : 0.0;
-    total = total + multiplier * volumes[i];
+    total = total + money_flow_multiplier(highs[i], lows[i], closes[i]) * volumes[i];
     out[i] = total;
   }
   return out;

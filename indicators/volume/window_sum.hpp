@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "indicators/internal/window.hpp"
-#include "indicators/trend/running_sums.hpp"
 
 namespace velmoric::indicators::volume::detail {
 
@@ -26,7 +25,7 @@ class WindowSum {
     if (nonzero_ == 0) sum_ = {};
   }
 
-  trend::detail::NonFiniteTally tally_;
+  internal::NonFiniteTally tally_;
   internal::CompensatedSum sum_;
   std::ptrdiff_t nonzero_ = 0;
 };

@@ -147,6 +147,8 @@ TEST(OscPrimitives, DocumentedValues) {
       {"sma 0", vi::internal::sma(five, 0), {NaN, NaN, NaN, NaN, NaN}},
       {"sma nan", vi::internal::sma(Series{1, NaN, 3, 4, 5}, 2), {NaN, NaN, NaN, 3.5, 4.5}},
       {"sma inf", vi::internal::sma(Series{1, Inf, 3, 4, 5}, 2), {NaN, Inf, Inf, NaN, NaN}},
+      // The sum runs along the series: 0.1 + 0.2 + 0.3 - 0.1 is not 0.2 + 0.3.
+      {"sma running sum", vi::internal::sma(Series{0.1, 0.2, 0.3}, 2), {NaN, 0.15000000000000002, 0.25000000000000006}},
       {"ema 3", vi::internal::ema(five, 3), {NaN, NaN, 2, 3, 4}},
       {"ema nan seed", vi::internal::ema(Series{1, NaN, 3, 4, 5}, 3), {NaN, NaN, NaN, NaN, NaN}},
       {"ema nan later", vi::internal::ema(Series{1, 2, 3, NaN, 5}, 3), {NaN, NaN, 2, NaN, NaN}},

@@ -154,3 +154,69 @@ def test_internal_fault_reaches_python_as_fault_exception():
     assert type(info.value).__name__ == "FaultException"
     assert not isinstance(info.value, Exception)
     assert str(info.value) == "dictionary changed size during iteration"
+
+
+def test_every_indicator_function_is_exported_and_registered():
+    names = [name for name, _ in TABLE]
+    indicator_functions = names[31:168]
+    assert len(indicator_functions) == 137
+    registry = velmoric.get_indicator_registry()["indicators"]
+    for name in indicator_functions:
+        assert hasattr(velmoric, name), name
+        assert registry[name]["id"] == name
+
+
+def _trap_array(values):
+    """A float64 array that must be used as it is: iterating it, measuring it
+    or asking NumPy to convert it fails the call."""
+    np = pytest.importorskip("numpy")
+
+    class Trap(np.ndarray):
+        def __iter__(self):
+            raise AssertionError("iterated")
+
+        def __len__(self):
+            raise AssertionError("measured")
+
+        def __array__(self, *args, **kwargs):
+            raise AssertionError("converted")
+
+    return np.asarray(values, dtype=np.float64).view(Trap)
+
+
+def test_float64_arrays_are_taken_without_conversion():
+    np = pytest.importorskip("numpy")
+    values = _trap_array([1.0, 2.0, 3.0, 4.0, 5.0])
+    assert velmoric.sma(values, 3)[2:].tolist() == [2.0, 3.0, 4.0]
+    reversed_view = np.arange(5, dtype=np.float64)[::-1]
+    assert velmoric.sma(reversed_view, 5)[-1] == 2.0
+    frozen = np.array([1.0, 2.0, 3.0])
+    frozen.flags.writeable = False
+    assert velmoric.sma(frozen, 1).tolist() == [1.0, 2.0, 3.0]
+
+
+@pytest.mark.parametrize("values", [
+    [1, 2, 3], (1.0, 2.0, 3.0), range(1, 4), "np.int64", "np.float32", [1.0, None, 3.0],
+])
+def test_float_array_intake_accepts_sequences(values):
+    np = pytest.importorskip("numpy")
+    if values == "np.int64":
+        values = np.array([1, 2, 3], dtype=np.int64)
+    elif values == "np.float32":
+        values = np.array([1, 2, 3], dtype=np.float32)
+    out = velmoric.sma(values, 1)
+    assert out.dtype == np.float64 and out.shape == (3,)
+    assert out[0] == 1.0 and out[2] == 3.0
+
+
+@pytest.mark.parametrize("values, error", [
+    ([[1.0, 2.0]], TypeError),
+    (5.0, TypeError),
+    ("abc", ValueError),
+])
+def test_float_array_intake_errors_carry_the_note(values, error):
+    with pytest.raises(error) as info:
+        velmoric.sma(values, 1)
+    if error is TypeError:
+        assert str(info.value) == "'ndarray' object is not an instance of 'ndarray'"
+    assert info.value.__notes__ == ["while processing 'values'"]

@@ -1,4 +1,5 @@
 import math
+import os
 
 import numpy as np
 import pytest
@@ -225,3 +226,10 @@ def test_inputs_are_never_written_and_results_are_fresh(ohlcv):
     # Lists of ints, reversed and stepped views are read in their logical order.
     closes, volumes = np.array([1.0, 2, 2, 1])[::-1][::-1], np.arange(10.0, 90, 10)[::2]
     assert vm.obv(closes, volumes).tolist() == vm.obv([1, 2, 2, 1], [10, 30, 50, 70]).tolist() == [0, 30, 30, -40]
+
+
+@pytest.mark.skipif(os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") > 64 << 30,
+                    reason="the bins could be held")
+def test_volume_profile_with_more_bins_than_memory_is_a_memory_error():
+    with pytest.raises(MemoryError):
+        vm.volume_profile([2.0, 3.0], [1.0, 2.0], [1.0, 1.0], 4294967295)

@@ -10,11 +10,28 @@ namespace velmoric::py {
 
 namespace {
 
-// Guards every level of nesting: deep input ends in RecursionError.
+// Guards every level of nesting: deep input ends in RecursionError. The
+// interpreter's limit alone can be raised beyond what the native stack holds,
+// so nesting is also capped at a depth no real configuration comes near.
+constexpr int kMaxNesting = 512;
+thread_local int nesting = 0;
+
 struct Depth {
   bool ok;
-  Depth() : ok(Py_EnterRecursiveCall(" while converting a Python value") == 0) {}
-  ~Depth() { if (ok) Py_LeaveRecursiveCall(); }
+  Depth() : ok(false) {
+    if (nesting >= kMaxNesting) {
+      PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while converting a Python value");
+      return;
+    }
+    if (Py_EnterRecursiveCall(" while converting a Python value") != 0) return;
+    ok = true;
+    ++nesting;
+  }
+  ~Depth() {
+    if (!ok) return;
+    --nesting;
+    Py_LeaveRecursiveCall();
+  }
 };
 
 bool is_numpy_bool(PyObject* o) {

@@ -84,3 +84,17 @@ def test_keys_are_normalised_and_read_in_byte_order():
 def test_empty_and_nested_results_come_back_as_arrays():
     empty = vm.get_strategies_by_category("no such category")
     assert isinstance(empty, np.ndarray) and empty.dtype == np.float64 and empty.shape == (0,)
+
+
+def test_deep_nesting_is_a_recursion_error_even_with_a_raised_limit():
+    import sys
+    deep = 0
+    for _ in range(100000):
+        deep = [deep]
+    old = sys.getrecursionlimit()
+    sys.setrecursionlimit(1_000_000)
+    try:
+        with pytest.raises(RecursionError):
+            vm.calculate_indicator_warmup("rsi", deep)
+    finally:
+        sys.setrecursionlimit(old)

@@ -284,8 +284,12 @@ CASES: list[Case] = [
         align=frozenset({"talib", "pandas_ta"}),
         notes={
             "talib": "Running totals that start differently: velmoric starts at 0, TA-Lib at the first "
-            "bar's volume (pandas-ta may start at either). The series differ by that constant; "
-            "compared after removing it.",
+            "bar's volume. The series differ by that constant; compared after removing it.",
+            "pandas_ta": _pta(
+                "pandas-ta 0.4 has no value on bar 0 and then runs as velmoric does.",
+                "pandas-ta-classic starts at the first bar's volume, as TA-Lib does (compared "
+                "after removing that constant).",
+            ),
         },
     ),
     Case(

@@ -20,7 +20,6 @@ exist yet, is skipped with a note.
 from __future__ import annotations
 
 import argparse
-import os
 import sys
 import time
 import warnings
@@ -62,6 +61,7 @@ class StrategyRun:
     timed: timing.Timed
     buys: int = 0
     sells: int = 0
+    note: str = ""
 
 
 class Footnotes:
@@ -126,12 +126,13 @@ def versions(vm, talib: peer_finder.Peer, pta: peer_finder.Peer) -> dict[str, st
         out["pandas"] = pandas.__version__
     out["TA-Lib"] = talib.version if talib.available else "not installed"
     out[pta.label] = pta.version if pta.available else "not installed"
-    try:
-        import numba  # type: ignore
+    if pta.available:
+        try:
+            import numba  # type: ignore
 
-        out["numba (used by pandas-ta)"] = numba.__version__
-    except Exception:
-        pass
+            out[f"numba (used by {pta.label})"] = numba.__version__
+        except Exception:
+            pass
     return out
 
 
@@ -182,16 +183,30 @@ def strategy_ids(vm) -> list[str]:
     return [e["id"] if isinstance(e, dict) else str(e) for e in entries]
 
 
-def run_strategies(vm, ids: list[str], bars: dict[str, np.ndarray], repeat: int) -> list[StrategyRun]:
+def run_strategies(vm, ids: list[str], bars: dict[str, np.ndarray], repeat: int, seed: int) -> list[StrategyRun]:
     data = {
         "closes": bars["close"], "opens": bars["open"], "highs": bars["high"],
         "lows": bars["low"], "volumes": bars["volume"],
     }
+    partner: np.ndarray | None = None
     out = []
     for sid in ids:
         log(f"  strategy {sid}")
-        timed = timing.interleaved({sid: lambda sid=sid: vm.run_strategy(sid, data)}, repeat)[sid]
-        run = StrategyRun(sid, len(bars["close"]), timed)
+        config = None
+        note = ""
+        try:
+            vm.run_strategy(sid, data)
+        except ValueError as exc:
+            # The pair strategies take their second series from the configuration.
+            if "secondCloses" in str(exc):
+                if partner is None:
+                    partner = ohlcv.partner_closes(bars["close"], seed)
+                config = {"second_closes": partner}
+                note = "second series given as second_closes"
+        except Exception:
+            pass  # reported by the timed run below
+        timed = timing.interleaved({sid: lambda sid=sid, config=config: vm.run_strategy(sid, data, config)}, repeat)[sid]
+        run = StrategyRun(sid, len(bars["close"]), timed, note=note)
         if timed.error is None:
             signals = np.asarray(timed.result)
             run.buys, run.sells = int((signals == 1).sum()), int((signals == -1).sum())
@@ -299,7 +314,7 @@ def strategy_table(runs: list[StrategyRun], markdown: bool) -> str:
         if s.timed.error is not None:
             rows.append([s.id, f"{s.bars:,}", "-", "-", "-", s.timed.error])
             continue
-        rows.append([s.id, f"{s.bars:,}", timing.format_seconds(s.timed.median), f"{s.buys:,}", f"{s.sells:,}", ""])
+        rows.append([s.id, f"{s.bars:,}", timing.format_seconds(s.timed.median), f"{s.buys:,}", f"{s.sells:,}", s.note])
     return report.render(headers, rows, markdown, {1, 2, 3, 4})
 
 
@@ -352,7 +367,7 @@ def main(argv: list[str] | None = None) -> int:
                 wanted = {s.lower() for s in args.only_list}
                 ids = [i for i in ids if i.lower() in wanted]
             log(f"strategies: {len(ids)} on {strategy_n:,} bars")
-            strategy_runs = run_strategies(vm, ids, ohlcv.prefix(all_bars, strategy_n), min(args.repeat, 5))
+            strategy_runs = run_strategies(vm, ids, ohlcv.prefix(all_bars, strategy_n), min(args.repeat, 5), args.seed)
     log(f"done in {time.perf_counter() - started:.0f} s")
 
     md = args.markdown
@@ -370,8 +385,9 @@ def main(argv: list[str] | None = None) -> int:
     ]
     if runs:
         body += [speed_table(runs, peers, md, notes), ""]
-        last = [r for r in runs if r.bars == biggest]
-        body += [h(f"Values compared on {biggest:,} bars"), "", values_table(last, peers, md, notes), ""]
+        last = [r for r in runs if r.bars == biggest and r.diffs]
+        if last:
+            body += [h(f"Values compared on {biggest:,} bars"), "", values_table(last, peers, md, notes), ""]
     if strategy_runs:
         body += [h(f"run_strategy on {strategy_n:,} bars"), "", strategy_table(strategy_runs, md), ""]
     if notes.texts:
@@ -395,8 +411,13 @@ def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skip
         "## Benchmarks",
         "",
         "`bench/compare.py` times velmoric against TA-Lib and pandas-ta on the same synthetic bars "
-        "(a seeded random walk of OHLCV bars) and compares their values. Install the `bench` extra "
-        "and run `python bench/compare.py` (`--sizes`, `--repeat`, `--only`, `--markdown`).",
+        "and compares their values. The bars are a seeded random walk of 1 % steps, pulled gently "
+        "back towards 100 so that a million bars stay within realistic prices; highs and lows "
+        "enclose open and close, volumes are positive. Install the `bench` extra and run "
+        "`python bench/compare.py` (`--sizes`, `--repeat`, `--only`, `--markdown`, "
+        "`--write-results`). pandas-ta releases need Python 3.12 or later; on older interpreters "
+        "the harness takes the fork pandas-ta-classic when it is installed, and skips the column "
+        "otherwise.",
         "",
         "Machine of the run below:",
         "",
@@ -419,8 +440,9 @@ def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skip
     ]
     if runs:
         out += [speed_table(runs, peers, True, notes), ""]
-        last = [r for r in runs if r.bars == biggest]
-        out += [f"### Values compared on {biggest:,} bars", "", values_table(last, peers, True, notes), ""]
+        last = [r for r in runs if r.bars == biggest and r.diffs]
+        if last:
+            out += [f"### Values compared on {biggest:,} bars", "", values_table(last, peers, True, notes), ""]
     if strategy_runs:
         out += [f"### run_strategy on {strategy_n:,} bars", "", strategy_table(strategy_runs, True), ""]
     if notes.texts:

@@ -9,18 +9,30 @@ from __future__ import annotations
 import numpy as np
 
 SEED = 20240601
+VOLATILITY = 0.01  # standard deviation of the log return per bar
+PULL = 0.0005  # share of the log distance from 100 taken back per bar
 
 
 def make_ohlcv(n: int, seed: int = SEED) -> dict[str, np.ndarray]:
     """Return contiguous float64 arrays ``open``, ``high``, ``low``, ``close``, ``volume``.
 
-    Closes follow a geometric random walk (about 1 % per bar) from 100; each
+    Closes follow a geometric random walk (about 1 % per bar) around 100; each
     open is the previous close moved by a small gap; highs and lows stretch
     beyond ``max(open, close)`` and ``min(open, close)`` by a random share of
     the price; volumes are positive whole numbers (log-normal).
     """
     rng = np.random.default_rng(seed)
-    close = 100.0 * np.exp(np.cumsum(rng.normal(0.0, 0.01, n)))
+    steps = rng.normal(0.0, VOLATILITY, n)
+    # log(close / 100) walks with a weak pull back to 0, so that a million
+    # bars stay in a band of realistic prices (a free walk of 1 % steps
+    # wanders over ten orders of magnitude in that time).
+    log_price = np.empty(n)
+    level = 0.0
+    keep = 1.0 - PULL
+    for i in range(n):
+        level = level * keep + steps[i]
+        log_price[i] = level
+    close = 100.0 * np.exp(log_price)
     gap = rng.normal(0.0, 0.002, n)
     open_ = np.empty(n)
     open_[0] = 100.0
@@ -33,6 +45,19 @@ def make_ohlcv(n: int, seed: int = SEED) -> dict[str, np.ndarray]:
     bars = {"open": open_, "high": high, "low": low, "close": close, "volume": volume}
     check_bars(bars)
     return bars
+
+
+def partner_closes(close: np.ndarray, seed: int = SEED) -> np.ndarray:
+    """A second close series that moves with ``close`` (for pair strategies):
+    half its price, times a small mean-reverting spread."""
+    rng = np.random.default_rng(seed + 1)
+    shocks = rng.normal(0.0, 0.003, close.shape[0])
+    spread = np.empty_like(shocks)
+    level = 0.0
+    for i in range(shocks.shape[0]):
+        level = level * 0.98 + shocks[i]
+        spread[i] = level
+    return 0.5 * close * np.exp(spread)
 
 
 def check_bars(bars: dict[str, np.ndarray]) -> None:

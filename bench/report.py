@@ -52,5 +52,10 @@ def machine_lines(versions: dict[str, str]) -> list[str]:
         f"OS: {platform.system()} {platform.release()} ({platform.machine()})",
         f"Python: {platform.python_implementation()} {platform.python_version()}",
     ]
+    try:
+        load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
+        lines.append(f"Load average at the start (1, 5, 15 min): {load}")
+    except (AttributeError, OSError):
+        pass
     lines += [f"{name}: {version}" for name, version in versions.items()]
     return lines

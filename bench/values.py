@@ -85,4 +85,6 @@ def format_share(x: float | None) -> str:
     if x == 1.0:
         return "100%"
     pct = 100.0 * x
+    if pct >= 99.0:
+        return f"{min(pct, 99.999):.3f}%"
     return f"{pct:.1f}%" if pct >= 0.1 else f"{pct:.2g}%"

@@ -1,10 +1,16 @@
 // The momentum indicator functions: price series in, one series or a dict of
 // series out.
+#include <cmath>
+#include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bindings/python/array_sink.hpp"
 #include "bindings/python/body.hpp"
 #include "bindings/python/indicator_body.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "indicators/momentum/awesome_oscillator.hpp"
 #include "indicators/momentum/chaikin_oscillator.hpp"
 #include "indicators/momentum/ichimoku_cloud.hpp"
@@ -25,6 +31,21 @@
 
 namespace velmoric::py {
 namespace {
+
+// A float64 array of n values that NumPy leaves unwritten, for a kernel that
+// writes every element: the result is not zero-filled before it is computed.
+struct FreshArray {
+  Ref array;
+  std::span<double> data;
+};
+Result<FreshArray> fresh_array(std::size_t n) {
+  ensure_numpy();
+  npy_intp dims[1] = {static_cast<npy_intp>(n)};
+  Ref arr = Ref::steal(PyArray_SimpleNew(1, dims, NPY_DOUBLE));
+  if (!arr) return std::unexpected(Error::fetch());
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+  return FreshArray{std::move(arr), std::span<double>(data, n)};
+}
 
 namespace m = indicators::momentum;
 using config::PeriodConfig;
@@ -83,9 +104,25 @@ VM_BODY(larsson) {
   return result_to_py(out);
 }
 
+// The record's three series computed straight into their arrays; keys in
+// byte order, infinities as NaN, as the record writer gives them.
 VM_BODY(macd) {
   VM_TRY(in, indicator_inputs<m::MACDConfig>(a, 1));
-  return lift_record(m::macd(in[0], in.config));
+  const std::size_t n = in[0].size();
+  VM_TRY(line, fresh_array(n));
+  VM_TRY(signal, fresh_array(n));
+  VM_TRY(histogram, fresh_array(n));
+  auto infinite = m::macd(in[0], in.config, m::MACDSpans{line.data, signal.data, histogram.data});
+  if (!infinite) return std::unexpected(indicator_error_to_py(infinite.error()));
+  if (*infinite)
+    for (const FreshArray* a : {&line, &signal, &histogram})
+      for (double& x : a->data)
+        if (std::isinf(x)) x = std::numeric_limits<double>::quiet_NaN();
+  Ref d = Ref::steal(PyDict_New());
+  if (!d) return std::unexpected(Error::fetch());
+  for (const auto& [key, a] : {std::pair{"histogram", &histogram}, {"macd", &line}, {"signal", &signal}})
+    if (PyDict_SetItemString(d.get(), key, a->array.get()) < 0) return std::unexpected(Error::fetch());
+  return d;
 }
 
 VM_BODY(momentum_index) {
@@ -107,7 +144,10 @@ VM_ALIAS(pvo, percentage_volume_oscillator)
 
 VM_BODY(price_rate_of_change) {
   VM_TRY(in, indicator_inputs<PriceRateOfChangeConfig>(a, 1));
-  return lift_series(m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period)));
+  VM_TRY(out, fresh_array(in[0].size()));
+  if (auto ok = m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period), out.data); !ok)
+    return std::unexpected(indicator_error_to_py(ok.error()));
+  return std::move(out.array);
 }
 
 VM_BODY(qstick) {
@@ -117,12 +157,16 @@ VM_BODY(qstick) {
 
 VM_BODY(rsi) {
   VM_TRY(in, indicator_inputs<RSIIndicatorConfig>(a, 1, {"period"}));
-  return series(m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period)));
+  VM_TRY(out, fresh_array(in[0].size()));
+  m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period), out.data);
+  return std::move(out.array);
 }
 
 VM_BODY(stochastic_oscillator) {
   VM_TRY(in, indicator_inputs<m::StochConfig>(a, 3));
-  return result_to_py(m::stochastic_oscillator(in[0], in[1], in[2], in.config));
+  ArraySink out;
+  m::stochastic_oscillator_into(in[0], in[1], in[2], in.config, out.sink());
+  return out.record<m::StochResult>();
 }
 
 VM_BODY(ultimate_oscillator) {
@@ -133,7 +177,9 @@ VM_ALIAS(uo, ultimate_oscillator)
 
 VM_BODY(williams_r) {
   VM_TRY(in, indicator_inputs<WilliamsRIndicatorConfig>(a, 3));
-  return lift_series(m::williams_r(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period)));
+  ArraySink out;
+  return lift_series_into(
+      m::williams_r_into(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period), out.sink(false)), out);
 }
 
 VM_BODY(revin_momentum_oscillator) {

@@ -1,12 +1,17 @@
 // run_strategy: the unified OHLCV input read straight from the Python dict,
-// accepting and refusing exactly what its JSON form would.
+// accepting and refusing exactly what its JSON form would. Float64 arrays are
+// viewed where they lie; only other inputs are converted into storage.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "bindings/python/body.hpp"
 #include "bindings/python/convert.hpp"
+#include "bindings/python/indicator_body.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "strategies/registry/runner.hpp"
 
 namespace velmoric::py {
@@ -14,11 +19,40 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kSeriesKeys = {"closes", "opens", "highs", "lows", "volumes", "timestamps"};
 
-// What one input value amounts to once converted.
+// What one input value amounts to once read: a view of an array, or of the
+// converted numbers held here.
 struct SeriesValue {
   enum class Kind { Absent, NotArray, Numbers, NotNumbers } kind = Kind::Absent;
-  std::vector<double> values;
+  FloatArray array;
+  std::vector<double> owned;
+  std::span<const double> view;
 };
+
+// Finite throughout: x * 0.0 is 0.0 exactly for finite x and NaN otherwise,
+// so the scan runs in independent lanes with no branch per element.
+bool all_finite(std::span<const double> v) {
+  using Lanes = double __attribute__((vector_size(16)));
+  constexpr std::size_t kBlock = 1024;
+  const Lanes zero = {0.0, 0.0};
+  for (std::size_t start = 0; start < v.size(); start += kBlock) {
+    const std::size_t end = std::min(v.size(), start + kBlock);
+    Lanes a = zero, b = zero, c = zero, d = zero;
+    std::size_t i = start;
+    for (; i + 8 <= end; i += 8) {
+      Lanes x[4];
+      std::memcpy(x, &v[i], sizeof x);
+      a += x[0] * zero;
+      b += x[1] * zero;
+      c += x[2] * zero;
+      d += x[3] * zero;
+    }
+    double rest = 0.0;
+    for (; i < end; ++i) rest += v[i] * 0.0;
+    const Lanes sum = (a + b) + (c + d);
+    if (sum[0] + sum[1] + rest != 0.0) return false;
+  }
+  return true;
+}
 
 // One array element: a number, or false when it is anything else. A value
 // that cannot be converted at all is the conversion's error.
@@ -35,62 +69,59 @@ Result<bool> read_element(PyObject* e, std::vector<double>& out) {
   return true;
 }
 
-SeriesValue classify(const json::Value& v) {
-  SeriesValue s;
-  if (v.is_null()) return s;
-  if (!v.is_array()) { s.kind = SeriesValue::Kind::NotArray; return s; }
+void classify(const json::Value& v, SeriesValue& s) {
+  if (v.is_null()) return;
+  if (!v.is_array()) { s.kind = SeriesValue::Kind::NotArray; return; }
   s.kind = SeriesValue::Kind::Numbers;
-  s.values.reserve(v.as_array().size());
+  s.owned.reserve(v.as_array().size());
   for (const auto& e : v.as_array()) {
-    if (!e.is_number()) { s.kind = SeriesValue::Kind::NotNumbers; s.values.clear(); return s; }
-    s.values.push_back(e.as_number().as_f64());
+    if (!e.is_number()) { s.kind = SeriesValue::Kind::NotNumbers; s.owned.clear(); return; }
+    s.owned.push_back(e.as_number().as_f64());
   }
-  return s;
 }
 
-Result<SeriesValue> read_series(PyObject* o, std::string_view key) {
-  SeriesValue s;
-  if (o == Py_None) return s;
+Result<void> read_series(PyObject* o, std::string_view key, SeriesValue& s) {
+  s = SeriesValue{};
+  if (o == Py_None) return {};
   if (is_float64_array(o, 1)) {
     VM_TRY(arr, extract_float_array(o, key));
-    s.kind = SeriesValue::Kind::Numbers;
-    s.values.assign(arr.view().begin(), arr.view().end());
-    for (double d : s.values)
-      if (!std::isfinite(d)) { s.kind = SeriesValue::Kind::NotNumbers; break; }
-    return s;
+    s.array = std::move(arr);
+    s.view = s.array.view();
+    s.kind = all_finite(s.view) ? SeriesValue::Kind::Numbers : SeriesValue::Kind::NotNumbers;
+    return {};
   }
   if (PyList_Check(o) || PyTuple_Check(o)) {
     // Every element is converted, so a later unconvertible one still fails.
     bool numbers = true;
     Py_ssize_t n = PySequence_Size(o);
-    s.values.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
+    s.owned.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
     for (Py_ssize_t i = 0; i < PySequence_Size(o); ++i) {
       Ref e = Ref::steal(PySequence_GetItem(o, i));
       if (!e) return std::unexpected(Error::fetch());
-      VM_TRY(ok, read_element(e.get(), s.values));
+      VM_TRY(ok, read_element(e.get(), s.owned));
       numbers &= ok;
     }
     s.kind = numbers ? SeriesValue::Kind::Numbers : SeriesValue::Kind::NotNumbers;
-    if (!numbers) s.values.clear();
-    return s;
+    if (!numbers) s.owned.clear();
+  } else {
+    VM_TRY(v, py_to_json_value(o));
+    classify(v, s);
   }
-  VM_TRY(v, py_to_json_value(o));
-  return classify(v);
+  s.view = s.owned;
+  return {};
 }
 
-Result<strategies::StrategyInput> read_input(PyObject* o) {
+using Found = std::array<SeriesValue, kSeriesKeys.size()>;
+
+// The input's views point into `found`, which must outlive the run.
+Result<strategies::StrategyInput> read_input(PyObject* o, Found& found) {
   if (!PyDict_Check(o)) {
     VM_CHECK(py_to_json_value(o));
     return std::unexpected(Error::value_error("input must be a dict"));
   }
-  std::array<SeriesValue, kSeriesKeys.size()> found;
   VM_CHECK(for_each_dict_entry(o, [&](std::string_view key, PyObject* value) -> Result<void> {
     for (std::size_t i = 0; i < kSeriesKeys.size(); ++i)
-      if (kSeriesKeys[i] == key) {
-        VM_TRY(s, read_series(value, key));
-        found[i] = std::move(s);
-        return {};
-      }
+      if (kSeriesKeys[i] == key) return read_series(value, key, found[i]);
     VM_CHECK(py_to_json_value(value));
     return {};
   }));
@@ -99,13 +130,13 @@ Result<strategies::StrategyInput> read_input(PyObject* o) {
     return std::unexpected(Error::value_error("input.closes is required"));
   if (found[0].kind == SeriesValue::Kind::NotNumbers)
     return std::unexpected(Error::value_error("closes must be an array of numbers"));
-  in.closes = std::move(found[0].values);
-  std::optional<std::vector<double>>* optional_series[] = {&in.opens, &in.highs, &in.lows, &in.volumes,
-                                                           &in.timestamps};
+  in.closes = found[0].view;
+  std::optional<std::span<const double>>* optional_series[] = {&in.opens, &in.highs, &in.lows, &in.volumes,
+                                                               &in.timestamps};
   for (std::size_t i = 1; i < kSeriesKeys.size(); ++i) {
     switch (found[i].kind) {
       case SeriesValue::Kind::Absent: break;
-      case SeriesValue::Kind::Numbers: *optional_series[i - 1] = std::move(found[i].values); break;
+      case SeriesValue::Kind::Numbers: *optional_series[i - 1] = found[i].view; break;
       case SeriesValue::Kind::NotArray:
       case SeriesValue::Kind::NotNumbers:
         return std::unexpected(Error::value_error(std::string(kSeriesKeys[i]) + " must be an array of numbers"));
@@ -114,13 +145,69 @@ Result<strategies::StrategyInput> read_input(PyObject* o) {
   return in;
 }
 
+// The configuration, with a `secondCloses` that is a float64 array of
+// finite numbers taken out and read as a view: converted element by element
+// it would read back as the same numbers, at a far higher cost. An empty
+// list stands in its place, so the reader still sees the key where it was.
+// Any other configuration takes the ordinary road.
+struct ConfigIntake {
+  std::optional<json::Value> config;
+  std::optional<FloatArray> second_closes;
+};
+
+Result<ConfigIntake> read_config(PyObject* o, std::string_view parameter) {
+  ConfigIntake out;
+  PyObject* second_key = nullptr;
+  if (o != nullptr && PyDict_CheckExact(o)) {
+    PyObject *key = nullptr, *value = nullptr, *found_value = nullptr;
+    Py_ssize_t pos = 0, matches = 0;
+    bool plain = true;
+    while (PyDict_Next(o, &pos, &key, &value)) {
+      Py_ssize_t len = 0;
+      const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
+      if (ks == nullptr) {
+        PyErr_Clear();
+        plain = false;
+        break;
+      }
+      if (camel_key(std::string_view(ks, static_cast<std::size_t>(len))) == "secondCloses") {
+        ++matches;
+        second_key = key;
+        found_value = value;
+      }
+    }
+    // A one-element array would convert as a single number, not a list.
+    if (plain && matches == 1 && PyArray_CheckExact(found_value) && is_float64_array(found_value, 1) &&
+        PyArray_ISNOTSWAPPED(reinterpret_cast<PyArrayObject*>(found_value)) &&
+        PyArray_SIZE(reinterpret_cast<PyArrayObject*>(found_value)) >= 2) {
+      VM_TRY(arr, extract_float_array(found_value, parameter));
+      if (all_finite(arr.view())) out.second_closes = std::move(arr);
+    }
+  }
+  if (!out.second_closes) {
+    VM_TRY(config, extract_json(o, parameter));
+    out.config = std::move(config);
+    return out;
+  }
+  Ref copy = Ref::steal(PyDict_Copy(o));
+  Ref placeholder = Ref::steal(PyList_New(0));
+  if (!copy || !placeholder || PyDict_SetItem(copy.get(), second_key, placeholder.get()) < 0)
+    return std::unexpected(Error::fetch());
+  VM_TRY(config, extract_json(copy.get(), parameter));
+  out.config = std::move(config);
+  return out;
+}
+
 }  // namespace
 
 VM_BODY(run_strategy) {
   ensure_numpy();
   VM_TRY(id, extract_string(a.raw(0), a.name(0)));
-  VM_TRY(config, extract_json(a.opt(2), a.name(2)));
-  VM_TRY(input, read_input(a.raw(1)));
+  VM_TRY(intake, read_config(a.opt(2), a.name(2)));
+  Found found;
+  VM_TRY(input, read_input(a.raw(1), found));
+  if (intake.second_closes) input.second_closes = intake.second_closes->view();
+  std::optional<json::Value> config = std::move(intake.config);
   if (config) *config = json::camelize_keys(std::move(*config));
   auto signals = strategies::run_strategy(id, input, std::move(config));
   if (!signals) return std::unexpected(Error::value_error(signals.error()));

@@ -2,14 +2,17 @@
 // pivot levels and the market trend classifier.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "bindings/python/array_sink.hpp"
 #include "bindings/python/body.hpp"
 #include "bindings/python/convert.hpp"
 #include "bindings/python/indicator_body.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "core/records.hpp"
 #include "indicators/internal/primitives.hpp"
 #include "indicators/market/trend_classifier.hpp"
@@ -26,6 +29,21 @@
 
 namespace velmoric::py {
 namespace {
+
+// A float64 array of n values that NumPy leaves unwritten, for a kernel that
+// writes every element: the result is not zero-filled before it is computed.
+struct FreshArray {
+  Ref array;
+  std::span<double> data;
+};
+Result<FreshArray> fresh_array(std::size_t n) {
+  ensure_numpy();
+  npy_intp dims[1] = {static_cast<npy_intp>(n)};
+  Ref arr = Ref::steal(PyArray_SimpleNew(1, dims, NPY_DOUBLE));
+  if (!arr) return std::unexpected(Error::fetch());
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+  return FreshArray{std::move(arr), std::span<double>(data, n)};
+}
 
 namespace ind = indicators;
 namespace tr = indicators::trend;
@@ -63,17 +81,34 @@ PyResult pivot_body(const Args& a) {
   return result_to_py(Fn(high, low, close));
 }
 
+// `values, period` computed straight into the result array.
+template <void (*Fn)(ind::In, std::size_t, std::span<double>), U Default>
+PyResult period_into_body(const Args& a) {
+  VM_TRY(in, scalar_inputs<U>(a, 1));
+  const U period = std::get<0>(in.scalars).value_or(Default);
+  VM_CHECK(require_nonzero(period, a.name(1)));
+  VM_TRY(out, fresh_array(in[0].size()));
+  Fn(in[0], period, out.data);
+  return std::move(out.array);
+}
+
 }  // namespace
 
-VM_BIND(ema, (&period_body<&ind::internal::ema, 12, true>))
-VM_BIND(sma, (&period_body<&ind::internal::sma, 2, true>))
+VM_BIND(ema, (&period_into_body<&ind::internal::ema_into, 12>))
+VM_BIND(sma, (&period_into_body<&ind::internal::sma_into, 2>))
 VM_BIND(rma, (&period_body<&tr::rma, 4, true>))
 VM_BIND(moving_max, (&period_body<&tr::moving_max, 4, true>))
 VM_BIND(moving_min, (&period_body<&tr::moving_min, 4, true>))
 VM_BIND(moving_sum, (&period_body<&ind::internal::moving_sum, 4, true>))
 VM_BIND(rolling_moving_average, (&period_body<&refusing<&tr::rma>, 4>))
 VM_BIND(smoothed_moving_average, (&period_body<&refusing<&ind::internal::smma>, 14>))
-VM_BIND(wma, (&period_body<&refusing<&tr::wma>, 14>))
+VM_BODY(wma) {
+  VM_TRY(in, scalar_inputs<U>(a, 1));
+  VM_TRY(out, fresh_array(in[0].size()));
+  if (auto ok = tr::wma(in[0], std::get<0>(in.scalars).value_or(14), out.data); !ok)
+    return std::unexpected(indicator_error_to_py(ok.error()));
+  return std::move(out.array);
+}
 VM_BIND(kaufman_efficiency_ratio, (&period_body<&refusing<&tr::kaufman_efficiency_ratio>, 10>))
 VM_BIND(dema, (&period_body<&tr::dema, 12>))
 VM_BIND(tema, (&period_body<&tr::tema, 2>))
@@ -121,7 +156,9 @@ VM_BODY(alma) {
 
 VM_BODY(kama) {
   VM_TRY(in, indicator_inputs<tr::KAMAConfig>(a, 1));
-  return lift_series(tr::kama(in[0], in.config));
+  VM_TRY(out, fresh_array(in[0].size()));
+  if (auto ok = tr::kama(in[0], in.config, out.data); !ok) return std::unexpected(indicator_error_to_py(ok.error()));
+  return std::move(out.array);
 }
 
 VM_BODY(linreg) {
@@ -131,17 +168,22 @@ VM_BODY(linreg) {
 
 VM_BODY(adx) {
   VM_TRY(in, indicator_inputs<ADXIndicatorConfig>(a, 3));
-  return lift_record(tr::adx(in[0], in[1], in[2], given(in.config, &ADXIndicatorConfig::period)));
+  ArraySink out;
+  return lift_into<tr::ADXResult>(
+      tr::adx_into(in[0], in[1], in[2], given(in.config, &ADXIndicatorConfig::period), out.sink()), out);
 }
 
 VM_BODY(aroon) {
   VM_TRY(in, indicator_inputs<AroonIndicatorConfig>(a, 2));
-  return lift_record(tr::aroon(in[0], in[1], given(in.config, &AroonIndicatorConfig::period)));
+  ArraySink out;
+  return lift_into<tr::AroonResult>(tr::aroon_into(in[0], in[1], given(in.config, &AroonIndicatorConfig::period), out.sink()),
+                                    out);
 }
 
 VM_BODY(cci) {
   VM_TRY(in, indicator_inputs<CCIConfig>(a, 3));
-  return lift_series(tr::cci(in[0], in[1], in[2], given(in.config, &CCIConfig::period)));
+  ArraySink out;
+  return lift_series_into(tr::cci_into(in[0], in[1], in[2], given(in.config, &CCIConfig::period), out.sink(false)), out);
 }
 
 VM_BODY(balance_of_power) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bindings/python/array_sink.hpp"
 #include "bindings/python/body.hpp"
 #include "bindings/python/indicator_body.hpp"
 #include "core/records.hpp"
@@ -138,7 +139,8 @@ VM_ALIAS(acceleration_bands, ab)
 
 VM_BODY(bb) {
   VM_TRY(in, indicator_inputs<v::BBConfig>(a, 1));
-  return lift_record(v::bollinger_bands(in[0], in.config));
+  ArraySink out;
+  return lift_into<v::BBResult>(v::bollinger_bands_into(in[0], in.config, out.sink()), out);
 }
 VM_ALIAS(bollinger_bands, bb)
 
@@ -179,7 +181,8 @@ VM_ALIAS(true_range, tr)
 
 VM_BODY(atr) {
   VM_TRY(in, indicator_inputs<v::ATRConfig>(a, 3));
-  return lift_record(v::atr(in[0], in[1], in[2], in.config));
+  ArraySink out;
+  return lift_into<v::ATRResult>(v::atr_into(in[0], in[1], in[2], in.config, out.sink()), out);
 }
 VM_ALIAS(average_true_range, atr)
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "indicators/internal/error.hpp"
 
@@ -18,6 +19,20 @@ Series moving_sum(In values, std::size_t period);
 // shorter, give an empty vector.
 Series true_range(In highs, In lows, In closes);
 Series nan_vec(std::size_t n);
+
+// sma and ema written into a caller's storage as long as values, every
+// element of it: the way to an output that is not zero-filled first.
+void sma_into(In values, std::size_t period, std::span<double> out);
+void ema_into(In values, std::size_t period, std::span<double> out);
+
+// The largest magnitude among values (0 for none), or NaN when one of them
+// is not finite: the finiteness check and a bound on every sum, in one pass.
+double finite_magnitude(In values);
+
+// Steps an exponential average needs to forget its start many times over.
+inline std::size_t forgetting_steps(std::size_t period) {
+  return period > (std::size_t{1} << 40) ? std::size_t(-1) / 2 : 64 * period + 256;
+}
 
 // (highs[i] + lows[i]) * 0.5 over the highs' length (lows at least as long).
 Series median_price(In highs, In lows);

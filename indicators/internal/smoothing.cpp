@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "indicators/internal/primitives.hpp"
@@ -10,8 +12,27 @@ namespace velmoric::indicators::internal {
 
 namespace {
 
-// out must be as long as values.
-void ema_into(In values, std::size_t period, std::span<double> out) {
+// The exponential average as one recurrence: the same doubles whichever
+// stretch of it a chain computes.
+struct EmaChain {
+  using State = double;
+  const double* values;
+  double* out;
+  double k, keep;
+  State guess(std::size_t i) const {
+    const double v = values[i - 1];
+    return std::isfinite(v) ? v : 0.0;
+  }
+  void step(State& y, std::size_t i) const {
+    y = y * keep + values[i] * k;
+    out[i] = y;
+  }
+  static bool same(State a, State b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  void done(State) const {}
+};
+
+// Writes out[period - 1 ..]; out must be as long as values.
+void ema_tail(In values, std::size_t period, std::span<double> out) {
   const std::size_t n = values.size();
   if (period == 0 || period > n) return;
   // The seed is the plain running-sum average of the first window.
@@ -21,10 +42,11 @@ void ema_into(In values, std::size_t period, std::span<double> out) {
     if (std::isnan(values[i])) nan = true;
     else sum += values[i];
   }
-  out[period - 1] = nan ? kNaN : sum / static_cast<double>(period);
+  const double seed = nan ? kNaN : sum / static_cast<double>(period);
+  out[period - 1] = seed;
   const double k = 2.0 / (static_cast<double>(period) + 1.0);
-  const double keep = 1.0 - k;
-  for (std::size_t i = period; i < n; ++i) out[i] = out[i - 1] * keep + values[i] * k;
+  EmaChain chain{values.data(), out.data(), k, 1.0 - k};
+  run_side_by_side<4>(chain, seed, period, n, forgetting_steps(period));
 }
 
 // Population deviation of one window by the running mean of its definition;
@@ -45,28 +67,107 @@ double window_deviation(In window, double period, double& mean) {
 
 Series nan_vec(std::size_t n) { return Series(n, kNaN); }
 
-Series sma(In values, std::size_t period) {
+double finite_magnitude(In values) {
+  using Pair = double __attribute__((vector_size(16)));
+  using Mask = long long __attribute__((vector_size(16)));
+  const double* v = values.data();
   const std::size_t n = values.size();
-  if (period == 0 || period > n) return nan_vec(n);
-  Series out(n, kNaN);
+  // x - x is 0 for a finite x and NaN otherwise; NaN compares unequal.
+  Pair largest = {0.0, 0.0}, other = {0.0, 0.0};
+  Mask bad = {0, 0};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pair a, b;
+    std::memcpy(&a, v + i, sizeof a);
+    std::memcpy(&b, v + i + 2, sizeof b);
+    bad |= (a - a) != (a - a);
+    bad |= (b - b) != (b - b);
+    const Pair ma = a < 0.0 ? -a : a, mb = b < 0.0 ? -b : b;
+    largest = ma > largest ? ma : largest;
+    other = mb > other ? mb : other;
+  }
+  double m = std::max(std::max(largest[0], largest[1]), std::max(other[0], other[1]));
+  bool nonfinite = (bad[0] | bad[1]) != 0;
+  for (; i < n; ++i) {
+    if (!std::isfinite(v[i])) nonfinite = true;
+    m = std::max(m, std::fabs(v[i]));
+  }
+  return nonfinite ? kNaN : m;
+}
+
+namespace {
+
+// The running sum over entering values `in` and leaving values `gone` as if
+// neither held a NaN; says whether one did.
+bool sma_run(const double* in, const double* gone, std::size_t len, double p, double& sum, double* dst) {
+  double s = sum;
+  bool nan = false;
+  for (std::size_t j = 0; j < len; ++j) {
+    const double x = in[j], y = gone[j];
+    nan |= (x != x) | (y != y);
+    s += x;
+    s -= y;
+    dst[j] = s / p;
+  }
+  sum = s;
+  return nan;
+}
+
+}  // namespace
+
+void sma_into(In values, std::size_t period, std::span<double> out) {
+  const std::size_t n = values.size();
+  if (period == 0 || period > n) {
+    std::fill(out.begin(), out.end(), kNaN);
+    return;
+  }
   const double p = static_cast<double>(period);
+  const double* v = values.data();
+  double* o = out.data();
   double sum = 0.0;
   std::size_t nans = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::isnan(values[i])) ++nans;
-    else sum += values[i];
-    if (i >= period) {
-      const double leaving = values[i - period];
-      if (std::isnan(leaving)) --nans;
-      else sum -= leaving;
-    }
-    if (i + 1 >= period && nans == 0) out[i] = sum / p;
+  for (std::size_t i = 0; i < period; ++i) {
+    if (std::isnan(v[i])) ++nans;
+    else sum += v[i];
+    o[i] = kNaN;
   }
+  if (nans == 0) o[period - 1] = sum / p;
+  // NaN is left out of the sum and counted instead; a stretch that meets one
+  // is computed again with that bookkeeping.
+  constexpr std::size_t kStretch = 1024;
+  for (std::size_t i = period; i < n;) {
+    const std::size_t len = std::min(kStretch, n - i);
+    const double start = sum;
+    if (nans != 0 || sma_run(v + i, v + i - period, len, p, sum, o + i)) {
+      sum = start;
+      for (std::size_t k = i; k < i + len; ++k) {
+        const double x = v[k], y = v[k - period];
+        if (std::isnan(x)) ++nans;
+        else sum += x;
+        if (std::isnan(y)) --nans;
+        else sum -= y;
+        o[k] = nans == 0 ? sum / p : kNaN;
+      }
+    }
+    i += len;
+  }
+}
+
+Series sma(In values, std::size_t period) {
+  Series out(values.size());
+  sma_into(values, period, out);
   return out;
 }
 
+void ema_into(In values, std::size_t period, std::span<double> out) {
+  const std::size_t n = values.size();
+  const std::size_t warm = period == 0 || period > n ? n : period - 1;
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(warm), kNaN);
+  ema_tail(values, period, out);
+}
+
 Series ema(In values, std::size_t period) {
-  Series out(values.size(), kNaN);
+  Series out(values.size());
   ema_into(values, period, out);
   return out;
 }
@@ -75,7 +176,7 @@ Series ema_from_first_value(In values, std::size_t period) {
   Series out(values.size(), kNaN);
   std::size_t first = 0;
   while (first < values.size() && std::isnan(values[first])) ++first;
-  ema_into(values.subspan(first), period, std::span<double>(out).subspan(first));
+  ema_tail(values.subspan(first), period, std::span<double>(out).subspan(first));
   return out;
 }
 

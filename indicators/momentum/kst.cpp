@@ -1,8 +1,11 @@
 #include "indicators/momentum/kst.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/volume/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 
@@ -16,18 +19,14 @@ Series roc(In values, std::size_t period) {
 }
 
 KSTResult kst(In closes, const std::optional<KSTIndicatorConfig>& config) {
-  const KSTIndicatorConfig c = config::resolve(config);
-  const auto smoothed = [&](std::uint32_t roc_period, std::uint32_t sma_period) {
-    return internal::sma(roc(closes, roc_period), sma_period);
-  };
-  const Series m1 = smoothed(*c.roc1_period, *c.sma1_period);
-  const Series m2 = smoothed(*c.roc2_period, *c.sma2_period);
-  const Series m3 = smoothed(*c.roc3_period, *c.sma3_period);
-  const Series m4 = smoothed(*c.roc4_period, *c.sma4_period);
   KSTResult out;
   out.kst.resize(closes.size());
-  for (std::size_t i = 0; i < closes.size(); ++i) out.kst[i] = ((m1[i] + m2[i]) + m3[i]) + m4[i];
-  out.signal = internal::sma(out.kst, *c.signal_period);
+  out.signal.resize(closes.size());
+  double *line = out.kst.data(), *signal = out.signal.data();
+  for_each_kst(closes, config, [&](std::size_t i, double k, double s) {
+    line[i] = k;
+    signal[i] = s;
+  });
   return out;
 }
 

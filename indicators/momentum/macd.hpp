@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <tuple>
 
 #include "core/config.hpp"
@@ -31,5 +32,13 @@ struct MACDResult {
 // first value on, and their difference. Fails on a zero period, then on a
 // non-finite close; fast and slow need not be ordered.
 Result<MACDResult> macd(In closes, const std::optional<MACDConfig>& config = std::nullopt);
+
+// The same into three spans as long as the closes, left alone on a failure;
+// says whether a value written may be an infinity (only for closes near the
+// largest double).
+struct MACDSpans {
+  std::span<double> macd, signal, histogram;
+};
+Result<bool> macd(In closes, const std::optional<MACDConfig>& config, const MACDSpans& out);
 
 }  // namespace velmoric::indicators::momentum

@@ -1,6 +1,10 @@
 #include "indicators/momentum/rsi.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "indicators/internal/primitives.hpp"
+#include "indicators/internal/window.hpp"
 
 namespace velmoric::indicators::momentum {
 
@@ -18,35 +22,63 @@ double strength_index(double gain, double loss) {
 
 }  // namespace
 
-Series rsi(In values, std::optional<std::uint32_t> period) {
+void rsi(In values, std::optional<std::uint32_t> period, std::span<double> out) {
   const std::size_t n = values.size();
   const std::size_t p = period.value_or(kDefaultPeriod);
-  if (p < 2 || n <= p) return internal::nan_vec(n);
-  Series out(n, kNaN);
+  double* o = out.data();
+  if (p < 2 || n <= p) {
+    for (std::size_t i = 0; i < n; ++i) o[i] = kNaN;
+    return;
+  }
+  const double* v = values.data();
+  for (std::size_t i = 0; i < p; ++i) o[i] = kNaN;
   // A comparison with NaN fails both ways, so a NaN change is neither.
-  const auto change = [&](std::size_t i, double& gain, double& loss) {
-    const double d = values[i] - values[i - 1];
-    gain = d > 0.0 ? d : 0.0;
-    loss = d < 0.0 ? -d : 0.0;
-  };
-  double gain = 0.0, loss = 0.0, g = 0.0, l = 0.0;
+  double gain = 0.0, loss = 0.0;
   for (std::size_t i = 1; i <= p; ++i) {
-    change(i, g, l);
-    gain += g;
-    loss += l;
+    const double d = v[i] - v[i - 1];
+    gain += d > 0.0 ? d : 0.0;
+    loss += d < 0.0 ? -d : 0.0;
   }
   const double pd = static_cast<double>(p);
   gain /= pd;
   loss /= pd;
-  out[p] = strength_index(gain, loss);
+  o[p] = strength_index(gain, loss);
   const double weight = 1.0 / pd;
   const double keep = 1.0 - weight;
-  for (std::size_t i = p + 1; i < n; ++i) {
-    change(i, g, l);
-    gain = gain * keep + g * weight;
-    loss = loss * keep + l * weight;
-    out[i] = strength_index(gain, loss);
+  // The averages' chain runs over a stretch first and the divisions after it,
+  // two bars to a division: mixed in one loop they hold up the chain.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair hundred = {100.0, 100.0}, one = {1.0, 1.0}, no_loss = {kNoLossValue, kNoLossValue}, zero = {0.0, 0.0};
+  constexpr std::size_t kStretch = 512;
+  alignas(16) double gains[kStretch], losses[kStretch];
+  for (std::size_t i = p + 1; i < n;) {
+    const std::size_t len = std::min(kStretch, n - i);
+    double g = gain, l = loss;
+    for (std::size_t j = 0; j < len; ++j) {
+      const double d = v[i + j] - v[i + j - 1];
+      g = g * keep + internal::greater_or(d, 0.0) * weight;
+      l = l * keep + internal::greater_or(-d, 0.0) * weight;
+      gains[j] = g;
+      losses[j] = l;
+    }
+    gain = g;
+    loss = l;
+    std::size_t j = 0;
+    for (; j + 2 <= len; j += 2) {
+      Pair gp, lp;
+      std::memcpy(&gp, gains + j, sizeof gp);
+      std::memcpy(&lp, losses + j, sizeof lp);
+      const Pair r = lp == zero ? no_loss : hundred - hundred / (gp / lp + one);
+      std::memcpy(o + i + j, &r, sizeof r);
+    }
+    for (; j < len; ++j) o[i + j] = strength_index(gains[j], losses[j]);
+    i += len;
   }
+}
+
+Series rsi(In values, std::optional<std::uint32_t> period) {
+  Series out(values.size());
+  rsi(values, period, out);
   return out;
 }
 

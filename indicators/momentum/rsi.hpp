@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "indicators/internal/error.hpp"
 
@@ -12,5 +13,7 @@ namespace velmoric::indicators::momentum {
 // a period below 2 or a series of at most `period` values gives only NaN.
 // A NaN change counts as no change.
 Series rsi(In values, std::optional<std::uint32_t> period = std::nullopt);
+// The same into out, as long as values.
+void rsi(In values, std::optional<std::uint32_t> period, std::span<double> out);
 
 }  // namespace velmoric::indicators::momentum

@@ -6,6 +6,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::momentum {
 
@@ -30,5 +31,8 @@ struct StochResult {
 // than the highs give two empty series. A window whose range is not above
 // 1e-10 has no %K.
 StochResult stochastic_oscillator(In highs, In lows, In closes, const std::optional<StochConfig>& config = std::nullopt);
+// The same into two pieces of `sink`, k then d.
+void stochastic_oscillator_into(In highs, In lows, In closes, const std::optional<StochConfig>& config,
+                                const SeriesSink& sink);
 
 }  // namespace velmoric::indicators::momentum

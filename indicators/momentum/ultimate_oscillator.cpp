@@ -2,34 +2,68 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <vector>
+
 #include "indicators/internal/primitives.hpp"
+#include "indicators/volume/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 
 Series ultimate_oscillator(In highs, In lows, In closes, const std::optional<UltimateOscillatorIndicatorConfig>& config) {
   using R = UltimateOscillatorIndicatorConfig;
+  using detail::Pair;
   const std::size_t n = highs.size();
   if (n == 0 || lows.size() != n || closes.size() != n) return {};
-  // The first bar's own close stands in for the missing previous close.
-  Series pressure(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  // Buying pressure and true range side by side. The first bar's own close
+  // stands in for the missing previous close of the pressure; its range is
+  // high - low.
+  const auto bar = [&](std::size_t i) {
     const double prev = closes[i == 0 ? 0 : i - 1];
     const double true_low = std::isnan(lows[i]) || prev < lows[i] ? prev : lows[i];
-    pressure[i] = closes[i] - true_low;
-  }
-  const Series tr = internal::true_range(highs, lows, closes);
-  const auto average = [&](std::size_t period) {
-    Series ratio = internal::sma(pressure, period);
-    const Series range = internal::sma(tr, period);
-    for (std::size_t i = 0; i < n; ++i) ratio[i] = range[i] == 0.0 ? 0.0 : ratio[i] / range[i];
-    return ratio;
+    const double pressure = closes[i] - true_low;
+    if (i == 0) return Pair{pressure, highs[0] - lows[0]};
+    // Strict comparisons only, so a NaN difference is never chosen.
+    const double h = highs[i], l = lows[i], pc = closes[i - 1];
+    const double up = h - pc > 0.0 ? h - pc : 0.0;
+    const double range = h - l > up ? h - l : up;
+    const double down = pc - l > 0.0 ? pc - l : 0.0;
+    return Pair{pressure, range > down ? range : down};
   };
-  const Series a1 = average(config::get(config, &R::period1));
-  const Series a2 = average(config::get(config, &R::period2));
-  const Series a3 = average(config::get(config, &R::period3));
-  Series out(n);
-  for (std::size_t i = 0; i < n; ++i) out[i] = ((a1[i] * 4.0 + a2[i] * 2.0) + a3[i]) * 100.0 / 7.0;
-  return out;
+  // The three averages of pressure over range, each from the two simple
+  // averages of its period (a period of 0 or beyond the bars has none: NaN).
+  // Three named locals rather than an array, so that the sums stay in
+  // registers.
+  struct Average {
+    std::size_t period;
+    Pair divisor;
+    detail::RunningMeans means;
+  };
+  const auto average = [n](std::uint32_t period) {
+    const std::size_t p = period > n ? 0 : period;
+    return Average{p, Pair{static_cast<double>(p), static_cast<double>(p)}, {}};
+  };
+  Average first = average(config::get(config, &R::period1)), second = average(config::get(config, &R::period2)),
+          third = average(config::get(config, &R::period3));
+  // The bars still to leave a window, the last `ring` of them.
+  const std::size_t ring = std::max({std::size_t{1}, first.period, second.period, third.period});
+  std::vector<Pair> recent(ring);
+  std::size_t at = 0;
+  const auto ratio = [&](Average& a, std::size_t i, Pair x) {
+    if (a.period == 0) return kNaN;
+    a.means.enter(x);
+    if (i >= a.period) a.means.leave(recent[at >= a.period ? at - a.period : at + ring - a.period]);
+    if (i + 1 < a.period) return kNaN;
+    const Pair m = a.means.means(a.divisor);
+    return m[1] == 0.0 ? 0.0 : m[0] / m[1];
+  };
+  return detail::generate_series(n, [&](std::size_t i) {
+    const Pair x = bar(i);
+    const double r1 = ratio(first, i, x), r2 = ratio(second, i, x), r3 = ratio(third, i, x);
+    recent[at] = x;
+    at = at + 1 == ring ? 0 : at + 1;
+    return ((r1 * 4.0 + r2 * 2.0) + r3) * 100.0 / 7.0;
+  });
 }
 
 }  // namespace velmoric::indicators::momentum

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
@@ -36,6 +37,11 @@ struct KAMAConfig {
 // oldest 1. NaN before period - 1, for period 0 or above n, and for windows
 // holding a NaN.
 Series wma(In values, std::size_t period);
+// The same into out, as long as values.
+void wma_into(In values, std::size_t period, std::span<double> out);
+// The same refusing a zero period, then a non-finite value (out is then
+// left alone).
+Result<void> wma(In values, std::size_t period, std::span<double> out);
 
 // Hull: wma(2 wma(values, period / 2) - wma(values, period), floor(sqrt(period))).
 // Period defaults to 16; 0 and 1 are refused.
@@ -51,6 +57,8 @@ Series kaufman_efficiency_ratio(In values, std::size_t period);
 
 // Kaufman adaptive, seeded at position `period` with the mean of values[1..period].
 Result<Series> kama(In values, const std::optional<KAMAConfig>& config = std::nullopt);
+// The same into out, as long as values; out is unspecified on a failure.
+Result<void> kama(In values, const std::optional<KAMAConfig>& config, std::span<double> out);
 
 // Volume weighted over partial windows from position 0; 0.0 where the volume
 // sum is 0. Period defaults to 20.

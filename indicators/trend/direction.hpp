@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::trend {
 
@@ -38,6 +39,8 @@ Result<Series> absolute_price_oscillator(In values, std::optional<std::uint32_t>
 // Wilder's directional indicators and their average, from position 0.
 // Period defaults to 14; at least period + 1 bars are required.
 Result<ADXResult> adx(In highs, In lows, In closes, std::optional<std::uint32_t> period = std::nullopt);
+// The same into three pieces of `sink`, plus_di, minus_di, adx.
+Result<void> adx_into(In highs, In lows, In closes, std::optional<std::uint32_t> period, const SeriesSink& sink);
 
 // Count of bars over which the value has stayed exactly equal.
 Series since(In values);
@@ -46,11 +49,15 @@ Series since(In values);
 // period + 1 bars, likewise for the lowest low; values lie in 0..100.
 // Period defaults to 25.
 Result<AroonResult> aroon(In highs, In lows, std::optional<std::uint32_t> period = std::nullopt);
+// The same into two pieces of `sink`, up then down.
+Result<void> aroon_into(In highs, In lows, std::optional<std::uint32_t> period, const SeriesSink& sink);
 
 Result<Series> balance_of_power(In opens, In highs, In lows, In closes);
 
 // Commodity channel index; period defaults to 20.
 Result<Series> cci(In highs, In lows, In closes, std::optional<std::uint32_t> period = std::nullopt);
+// The same into one piece of `sink`.
+Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t> period, const SeriesSink& sink);
 
 // Vortex lines over partial windows from position 0; period defaults to 14.
 Result<VortexResult> vortex(In highs, In lows, In closes, std::optional<std::uint32_t> period = std::nullopt);

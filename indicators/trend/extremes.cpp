@@ -1,8 +1,7 @@
 #include <cmath>
-#include <functional>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/internal/window.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend {
 
@@ -10,30 +9,26 @@ namespace {
 
 // The extreme of the expanding window, starting from the value at i itself:
 // a NaN there gives NaN, NaN values elsewhere are skipped, and of equal
-// extremes the value at i wins.
-template <class Better>
-Series moving_extreme(In values, std::size_t period) {
+// extremes the value at i wins. A minimum is the negated maximum of the
+// negated values.
+Series moving_extreme(In values, std::size_t period, bool negate) {
   const std::size_t n = values.size();
   if (period <= 1) return Series(values.begin(), values.end());
   Series out(n);
-  internal::ExtremeQueue<Better> queue(values, period);
-  for (std::size_t i = 0; i < n; ++i) {
-    queue.expire_before(i + 1 >= period ? i + 1 - period : 0);
-    const double x = values[i];
-    if (std::isnan(x)) {
-      out[i] = x;
-      continue;
-    }
-    queue.push(i);
-    const double best = queue.front();
-    out[i] = Better{}(best, x) ? best : x;
-  }
+  double* const o = out.data();
+  const double* const v = values.data();
+  using namespace utils::detail;
+  auto at = [=](std::size_t i) __attribute__((always_inline)) { return d2_splat(negate ? -v[i] : v[i]); };
+  window_max<PairMax>(n, period, at, [=](std::size_t i, D2 best) __attribute__((always_inline)) {
+    const double e = d2_lo(d2_max(best, at(i)));
+    o[i] = negate ? -e : e;
+  });
   return out;
 }
 
 }  // namespace
 
-Series moving_max(In values, std::size_t period) { return moving_extreme<std::greater<double>>(values, period); }
-Series moving_min(In values, std::size_t period) { return moving_extreme<std::less<double>>(values, period); }
+Series moving_max(In values, std::size_t period) { return moving_extreme(values, period, false); }
+Series moving_min(In values, std::size_t period) { return moving_extreme(values, period, true); }
 
 }  // namespace velmoric::indicators::trend

@@ -1,15 +1,51 @@
 #include "indicators/trend/trailing_stops.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/volume/generated_series.hpp"
 
 namespace velmoric::indicators::trend {
 
-Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::optional<PSARConfig>& config) {
-  if (auto ok = check_lengths({highs.size(), lows.size(), closes.size()}); !ok) return std::unexpected(ok.error());
-  const double step = config::get(config, &PSARConfig::step);
-  const double max = config::get(config, &PSARConfig::max);
+namespace {
+
+// fmax(x, y) and fmin(x, y) spelt out, operand order included: of equal
+// operands (+0 and -0) the second is the result; of a quiet NaN and a number
+// the number; a signalling NaN, or two NaNs, give x + y. The trail's rules
+// below name the order they take their operands in.
+bool quiet_nan(double x) { return (std::bit_cast<std::uint64_t>(x) & (std::uint64_t{1} << 51)) != 0; }
+double unordered_pick(double x, double y) {
+  const bool x_nan = std::isnan(x), y_nan = std::isnan(y);
+  if (x_nan && !y_nan && quiet_nan(x)) return y;
+  if (y_nan && !x_nan && quiet_nan(y)) return x;
+  // The NaN of the sum is x's where both are NaN: the addition keeps its
+  // operands in this order.
+#if defined(__x86_64__) && defined(__SSE2__)
+  asm("addsd %1, %0" : "+x"(x) : "x"(y));
+  return x;
+#else
+  return x + y;
+#endif
+}
+inline double fmax_of(double x, double y) {
+  if (x > y) return x;
+  if (x <= y) return y;
+  return unordered_pick(x, y);
+}
+inline double fmin_of(double x, double y) {
+  if (x < y) return x;
+  if (x >= y) return y;
+  return unordered_pick(x, y);
+}
+
+// The trail by its rules, bar after bar: the stop moves by the acceleration
+// towards the extreme point, never inside the two previous bars' range, and
+// a bar that reaches it puts it on the extreme point; the side follows the
+// close against the stop.
+Result<PSARResult> parabolic_sar_reference(In highs, In lows, In closes, double step, double max) {
   const std::size_t n = highs.size();
   PSARResult r{std::vector<std::int32_t>(n), Series(n)};
   if (n == 0) return r;
@@ -24,21 +60,190 @@ Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::option
     const std::int32_t prev_trend = r.trends[i - 1];
     double stop = prev_stop - (prev_stop - ep) * af;
     if (prev_trend < 0) {
-      stop = std::fmax(stop, highs[i - 1]);
-      if (i >= 2) stop = std::fmax(stop, highs[i - 2]);
+      stop = fmax_of(highs[i - 1], stop);
+      if (i >= 2) stop = fmax_of(highs[i - 2], stop);
       if (highs[i] >= stop) stop = ep;
     } else {
-      stop = std::fmin(stop, lows[i - 1]);
-      if (i >= 2) stop = std::fmin(stop, lows[i - 2]);
+      stop = fmin_of(lows[i - 1], stop);
+      if (i >= 2) stop = fmin_of(lows[i - 2], stop);
       if (lows[i] <= stop) stop = ep;
     }
     r.psar_result[i] = stop;
     const std::int32_t trend = stop > closes[i] ? -1 : 1;
     r.trends[i] = trend;
-    const double next_ep = trend < 0 ? std::fmin(lows[i], ep) : std::fmax(highs[i], ep);
+    const double next_ep = trend < 0 ? fmin_of(lows[i], ep) : fmax_of(highs[i], ep);
     if (trend != prev_trend) af = capped(step);
     else if (!(next_ep == ep) && max > af) af = capped(af + step);
     ep = next_ep;
+  }
+  return r;
+}
+
+// The acceleration depends only on how many times it has been raised since
+// the last reversal, so it is read from a table of its values: entry k is the
+// acceleration after k raises, up to the first that no longer grows (`max`
+// no longer above it). Configurations whose acceleration keeps changing for
+// longer take the reference road.
+constexpr std::size_t kMaxRaises = 1024;
+
+struct Trail {
+  double stop, ep;
+  std::size_t raises;
+  std::int32_t trend;
+};
+
+// One bar by the rules, with fmax and fmin: for bars near a NaN or a zero.
+void trail_bar(Trail& t, const double* af, std::size_t last, const double* h, const double* l, const double* c,
+               std::size_t i) {
+  const std::int32_t prev = t.trend;
+  double stop = t.stop - (t.stop - t.ep) * af[t.raises];
+  if (prev < 0) {
+    stop = fmax_of(h[i - 1], stop);
+    if (i >= 2) stop = fmax_of(h[i - 2], stop);
+    if (h[i] >= stop) stop = t.ep;
+  } else {
+    stop = fmin_of(l[i - 1], stop);
+    if (i >= 2) stop = fmin_of(l[i - 2], stop);
+    if (l[i] <= stop) stop = t.ep;
+  }
+  t.stop = stop;
+  t.trend = stop > c[i] ? -1 : 1;
+  const double next_ep = t.trend < 0 ? fmin_of(l[i], t.ep) : fmax_of(h[i], t.ep);
+  if (t.trend != prev) t.raises = 0;
+  else if (!(next_ep == t.ep) && t.raises < last) ++t.raises;
+  t.ep = next_ep;
+}
+
+// No NaN and no zero among the highs and lows of positions begin..end-1.
+// Then with a high or low and a stop that is a number or a quiet NaN (the
+// only NaN arithmetic makes), fmax and fmin are the larger and the smaller
+// of numbers or the number, and the maximum of a stop and two highs does not
+// depend on the order it is taken in: equal operands are equal in every bit.
+bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t end) {
+  using indicators::detail::load_pair;
+  using indicators::detail::Pair;
+  using indicators::detail::PairMask;
+  const Pair zero = {0.0, 0.0};
+  PairMask bad = {0, 0};
+  std::size_t j = begin;
+  for (; j + 2 <= end; j += 2) {
+    const Pair x = load_pair(h + j), y = load_pair(l + j);
+    bad |= (x != x) | (x == zero) | (y != y) | (y == zero);
+  }
+  bool ok = (bad[0] | bad[1]) == 0;
+  for (; j < end; ++j) ok &= (h[j] == h[j]) & (h[j] != 0.0) & (l[j] == l[j]) & (l[j] != 0.0);
+  return ok;
+}
+
+inline double larger(double x, double y) { return x > y ? x : y; }
+inline double smaller(double x, double y) { return x < y ? x : y; }
+
+}  // namespace
+
+Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::optional<PSARConfig>& config) {
+  if (auto ok = check_lengths({highs.size(), lows.size(), closes.size()}); !ok) return std::unexpected(ok.error());
+  const double step = config::get(config, &PSARConfig::step);
+  const double max = config::get(config, &PSARConfig::max);
+  const std::size_t n = highs.size();
+  if (n == 0) return PSARResult{};
+
+  double af[kMaxRaises + 1];
+  std::size_t last = 0;
+  af[0] = step > max ? max : step;
+  while (max > af[last]) {
+    if (last == kMaxRaises) return parabolic_sar_reference(highs, lows, closes, step, max);
+    const double raised = af[last] + step;
+    af[last + 1] = raised > max ? max : raised;
+    ++last;
+  }
+
+  PSARResult r{std::vector<std::int32_t>(n), Series(n)};
+  std::int32_t* trends = r.trends.data();
+  double* stops = r.psar_result.data();
+  const double *h = highs.data(), *l = lows.data(), *c = closes.data();
+  Trail t{h[0], l[0], 0, -1};
+  trends[0] = -1;
+  stops[0] = t.stop;
+  if (n > 1) {
+    trail_bar(t, af, last, h, l, c, 1);
+    trends[1] = t.trend;
+    stops[1] = t.stop;
+  }
+  constexpr std::size_t kBlock = 1024;
+  for (std::size_t begin = 2; begin < n; begin += kBlock) {
+    const std::size_t end = std::min(n, begin + kBlock);
+    if (!(t.ep == t.ep) || !ordinary(h, l, begin - 2, end)) {
+      for (std::size_t i = begin; i < end; ++i) {
+        trail_bar(t, af, last, h, l, c, i);
+        trends[i] = t.trend;
+        stops[i] = t.stop;
+      }
+      continue;
+    }
+    // Bars that keep the side run through a loop of their own per side; a
+    // bar that reaches the stop or closes across it takes the full rules.
+    double stop = t.stop, ep = t.ep;
+    std::size_t raises = t.raises;
+    std::int32_t trend = t.trend;
+    std::size_t i = begin;
+    while (i < end) {
+      if (trend < 0) {
+        for (; i < end; ++i) {
+          const double moved = stop - (stop - ep) * af[raises];
+          const double floor = larger(h[i - 1], h[i - 2]);
+          // Seldom taken: a branch the processor predicts keeps the
+          // comparison off the stop's dependency chain.
+          double next = moved;
+          if (!(moved > floor)) [[unlikely]] {
+            next = floor;
+            asm("" : "+x"(next));
+          }
+          if (h[i] >= next || !(next > c[i])) [[unlikely]] break;
+          stop = next;
+          stops[i] = next;
+          trends[i] = -1;
+          const double next_ep = smaller(l[i], ep);
+          raises += (next_ep != ep) & (raises < last);
+          ep = next_ep;
+        }
+      } else {
+        for (; i < end; ++i) {
+          const double moved = stop - (stop - ep) * af[raises];
+          const double ceiling = smaller(l[i - 1], l[i - 2]);
+          double next = moved;
+          if (!(moved < ceiling)) [[unlikely]] {
+            next = ceiling;
+            asm("" : "+x"(next));
+          }
+          if (l[i] <= next || next > c[i]) [[unlikely]] break;
+          stop = next;
+          stops[i] = next;
+          trends[i] = 1;
+          const double next_ep = larger(h[i], ep);
+          raises += (next_ep != ep) & (raises < last);
+          ep = next_ep;
+        }
+      }
+      if (i == end) break;
+      const std::int32_t prev = trend;
+      const double moved = stop - (stop - ep) * af[raises];
+      if (prev < 0) {
+        stop = larger(moved, larger(h[i - 1], h[i - 2]));
+        if (h[i] >= stop) stop = ep;
+      } else {
+        stop = smaller(moved, smaller(l[i - 1], l[i - 2]));
+        if (l[i] <= stop) stop = ep;
+      }
+      trend = stop > c[i] ? -1 : 1;
+      const double next_ep = trend < 0 ? smaller(l[i], ep) : larger(h[i], ep);
+      if (trend != prev) raises = 0;
+      else if (next_ep != ep && raises < last) ++raises;
+      ep = next_ep;
+      stops[i] = stop;
+      trends[i] = trend;
+      ++i;
+    }
+    t = Trail{stop, ep, raises, trend};
   }
   return r;
 }

@@ -6,6 +6,7 @@
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
+#include "indicators/utils/rolling.hpp"
 #include "indicators/volatility/common.hpp"
 
 namespace velmoric::indicators::volatility {
@@ -32,16 +33,154 @@ Series window_extreme(In values, std::size_t period, double none) {
 Series window_max(In values, std::size_t period) { return window_extreme<std::greater<double>>(values, period, -kInf); }
 Series window_min(In values, std::size_t period) { return window_extreme<std::less<double>>(values, period, kInf); }
 
+using utils::detail::D2;
+
+// internal::ShiftedSums with its two compensated sums (of the deviations and
+// of their squares) side by side in one register: the same operations on
+// each, so the same doubles.
+struct PairedShiftedSums {
+  double shift = 0.0;
+  D2 sum = utils::detail::d2_splat(0.0), carry = utils::detail::d2_splat(0.0);
+
+  void add_terms(D2 x) {
+    using namespace utils::detail;
+    const D2 t = sum + x;
+    const D2 c = d2_select(d2_ge(d2_abs(sum), d2_abs(x)), (sum - t) + x, (x - t) + sum);
+    carry = carry + c;
+    sum = t;
+  }
+  void add(double x) {
+    const double d = x - shift;
+    add_terms(utils::detail::d2(d, d * d));
+  }
+  void remove(double x) {
+    const double d = x - shift;
+    add_terms(utils::detail::d2(-d, -(d * d)));
+  }
+  void recentre(double new_shift) { *this = PairedShiftedSums{new_shift}; }
+};
+
+// Welford's deviation of one window, as internal::moving_std falls back to.
+double window_deviation(In window, double period, double& mean) {
+  double m = 0.0, sq = 0.0, j = 0.0;
+  for (double x : window) {
+    j += 1.0;
+    const double d = x - m;
+    m = m + d / j;
+    sq = sq + (x - m) * d;
+  }
+  mean = m;
+  return std::isnan(m) ? kNaN : std::sqrt(sq / period);
+}
+
+// internal::sma, internal::moving_std and the envelope of finite values in
+// one pass, in blocks: first the running sums, the accuracy test and the
+// windows whose deviation must be recomputed (the serial part), then the
+// divisions, roots and bands of the block two bars at a time. True when an
+// infinity was written.
+bool bands_fill(In values, std::size_t period, double k, double* upper, double* middle, double* lower) {
+  using namespace utils::detail;
+  const std::size_t n = values.size();
+  const std::size_t head = period - 1 < n ? period - 1 : n;
+  for (std::size_t i = 0; i < head; ++i) upper[i] = middle[i] = lower[i] = kNaN;
+  if (period > n) return false;
+  const double* const v = values.data();
+  const double p = static_cast<double>(period);
+  const D2 vp = d2_splat(p), vk = d2_splat(k), nan = d2_splat(kNaN);
+  InfWatch watch;
+  double total = 0.0;
+  PairedShiftedSums sums;
+  auto update = [&](std::size_t i) __attribute__((always_inline)) {
+    const double x = v[i];
+    total += x;
+    sums.add(x);
+    if (i >= period) {
+      const double leaving = v[i - period];
+      total -= leaving;
+      sums.remove(leaving);
+    }
+  };
+  for (std::size_t i = 0; i < head; ++i) update(i);
+  constexpr std::size_t kBlock = 512;
+  alignas(16) double squares[kBlock], totals[kBlock], recomputed[kBlock];
+  bool fresh[kBlock];
+  for (std::size_t start = head; start < n; start += kBlock) {
+    const std::size_t len = std::min(kBlock, n - start);
+    bool any_fresh = false;
+    for (std::size_t j = 0; j < len; ++j) {
+      const std::size_t i = start + j;
+      update(i);
+      totals[j] = total;
+      const D2 sum = sums.sum + sums.carry;
+      const double s = d2_lo(sum), second = d2_hi(sum);
+      const double sq = second - s * s / p;
+      squares[j] = sq;
+      fresh[j] = !(second <= 16.0 * sq);
+      if (fresh[j]) {
+        // The window afresh, and the sums recentred on its mean.
+        any_fresh = true;
+        const In window = values.subspan(i + 1 - period, period);
+        double m = 0.0;
+        recomputed[j] = window_deviation(window, p, m);
+        sums.recentre(m);
+        for (double w : window) sums.add(w);
+      }
+    }
+    std::size_t j = 0;
+    for (; j + 1 < len; j += 2) {
+      const D2 mean = d2_load(totals + j) / vp;
+      D2 sd = d2_sqrt(d2_load(squares + j) / vp);
+      if (any_fresh && (fresh[j] || fresh[j + 1]))
+        sd = d2(fresh[j] ? recomputed[j] : d2_lo(sd), fresh[j + 1] ? recomputed[j + 1] : d2_hi(sd));
+      const D2 missing = d2_either_nan(mean, sd);
+      const D2 offset = vk * sd;
+      const D2 up = d2_select(missing, nan, mean + offset), down = d2_select(missing, nan, mean - offset);
+      const std::size_t i = start + j;
+      d2_store(middle + i, mean);
+      d2_store(upper + i, up);
+      d2_store(lower + i, down);
+      watch.see(mean);
+      watch.see(up);
+      watch.see(down);
+    }
+    if (j < len) {
+      const std::size_t i = start + j;
+      const double mean = totals[j] / p;
+      const double sd = fresh[j] ? recomputed[j] : std::sqrt(squares[j] / p);
+      middle[i] = mean;
+      if (std::isnan(mean) || std::isnan(sd)) {
+        upper[i] = lower[i] = kNaN;
+      } else {
+        upper[i] = mean + k * sd;
+        lower[i] = mean - k * sd;
+      }
+      watch.see(d2(upper[i], lower[i]));
+      watch.see(mean);
+    }
+  }
+  return watch.seen();
+}
+
 }  // namespace
 
-Result<BBResult> bollinger_bands(In values, const std::optional<BBConfig>& config) {
+Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& config, const SeriesSink& sink) {
   auto period = detail::checked_period(config::get(config, &BBConfig::period));
   if (!period) return std::unexpected(period.error());
   if (auto r = check_finite(values); !r) return std::unexpected(r.error());
+  const std::size_t n = values.size();
+  double* upper = sink.make(n);
+  double* middle = sink.make(n);
+  double* lower = sink.make(n);
+  const double k = config::get(config, &BBConfig::std_dev);
+  if (bands_fill(values, *period, k, upper, middle, lower) && sink.nan_for_inf)
+    for (double* s : {upper, middle, lower}) utils::detail::nan_for_inf(s, n);
+  return {};
+}
+
+Result<BBResult> bollinger_bands(In values, const std::optional<BBConfig>& config) {
   BBResult out;
-  const Series sd = internal::moving_std(values, *period);
-  out.middle = internal::sma(values, *period);
-  detail::envelope(out.middle, sd, config::get(config, &BBConfig::std_dev), out.upper, out.lower);
+  if (auto r = bollinger_bands_into(values, config, vector_sink({&out.upper, &out.middle, &out.lower})); !r)
+    return std::unexpected(r.error());
   return out;
 }
 

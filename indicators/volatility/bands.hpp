@@ -8,6 +8,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::volatility {
 
@@ -47,6 +48,8 @@ struct ChandelierExitResult {
 // Simple average of `period` values (20) with bands `stdDev` (2.0) population
 // deviations away. Non-finite values are refused.
 Result<BBResult> bollinger_bands(In values, const std::optional<BBConfig>& config = std::nullopt);
+// The same into three pieces of `sink`, upper, middle, lower.
+Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& config, const SeriesSink& sink);
 
 // (upper - lower) / middle (0 where middle is 0) and its exponential average
 // over `period` bars (90), started at the first finite width. Bands of

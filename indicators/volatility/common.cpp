@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/trend/rma.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::volatility::detail {
 
@@ -27,8 +29,135 @@ Check check_prices_finite(In highs, In lows, In closes) {
   return {};
 }
 
+namespace {
+
+using utils::detail::D2;
+using utils::detail::max_gt;
+
+// internal::true_range's comparisons, strict so that a NaN difference is
+// never chosen, without branches.
+double bar_range(double h, double l, double pc) {
+  const double up = max_gt(h - pc, 0.0);
+  const double range = max_gt(h - l, up);
+  const double down = max_gt(pc - l, 0.0);
+  return max_gt(range, down);
+}
+D2 bar_range(D2 h, D2 l, D2 pc) {
+  using namespace utils::detail;
+  const D2 zero = d2_splat(0.0);
+  const D2 up = d2_max(h - pc, zero);
+  const D2 range = d2_max(h - l, up);
+  const D2 down = d2_max(pc - l, zero);
+  return d2_max(range, down);
+}
+
+// Wilder's average of the true range, which it computes on the way; the
+// range is written only where there is storage for it.
+struct RangeAverageChain {
+  using State = double;
+  const double *highs, *lows, *closes;
+  double *range, *out;
+  double keep, p;
+  utils::detail::InfWatch watch{};
+
+  double at(std::size_t i) const { return bar_range(highs[i], lows[i], closes[i - 1]); }
+  State guess(std::size_t i) const {
+    const double r = at(i - 1);
+    return std::isfinite(r) ? r : 0.0;
+  }
+  void step(State& y, std::size_t i) {
+    const double r = at(i);
+    if (range) range[i] = r;
+    y = (y * keep + r) / p;
+    out[i] = y;
+    watch.see(utils::detail::d2(r, y));
+  }
+  // Two stretches per register.
+  template <std::size_t K>
+  void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
+    if (range) lanes<K, true>(s, at, count);
+    else lanes<K, false>(s, at, count);
+  }
+  template <std::size_t K, bool kRange>
+  void lanes(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
+    using namespace utils::detail;
+    static_assert(K % 2 == 0);
+    const double *const h = highs, *const l = lows, *const c = closes;
+    double *const r = range, *const o = out;
+    const D2 vkeep = d2_splat(keep), vp = d2_splat(p);
+    InfWatch w = watch;
+    D2 y[K / 2];
+    std::size_t a[K];
+#pragma GCC unroll 8
+    for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
+    for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
+    for (std::size_t j = 0; j < count; ++j) {
+#pragma GCC unroll 8
+      for (std::size_t m = 0; m < K / 2; ++m) {
+        const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;
+        const D2 t = bar_range(d2_gather(h + i0, h + i1), d2_gather(l + i0, l + i1),
+                               d2_gather(c + i0 - 1, c + i1 - 1));
+        if constexpr (kRange) d2_scatter(r + i0, r + i1, t);
+        y[m] = (y[m] * vkeep + t) / vp;
+        d2_scatter(o + i0, o + i1, y[m]);
+        w.see(t);
+        w.see(y[m]);
+      }
+    }
+    watch = w;
+#pragma GCC unroll 8
+    for (std::size_t m = 0; m < K / 2; ++m) {
+      s[2 * m] = d2_lo(y[m]);
+      s[2 * m + 1] = d2_hi(y[m]);
+    }
+  }
+};
+
+// n = highs.size() > 0, lows and closes long enough, period > 0. True when
+// an infinity was written.
+bool range_average(In highs, In lows, In closes, std::size_t period, double* range, double* average) {
+  const std::size_t n = highs.size();
+  RangeAverageChain chain{highs.data(), lows.data(), closes.data(), range, average,
+                          static_cast<double>(period - 1), static_cast<double>(period)};
+  // The warm-up holds the running mean so far.
+  const std::size_t head = period < n ? period : n;
+  double sum = 0.0, y = 0.0;
+  for (std::size_t i = 0; i < head; ++i) {
+    const double r = i == 0 ? highs[0] - lows[0] : chain.at(i);
+    if (range) range[i] = r;
+    sum += r;
+    y = sum / static_cast<double>(i + 1);
+    average[i] = y;
+    chain.watch.see(utils::detail::d2(r, y));
+  }
+  if (head < n) trend::detail::run_forgetting<4>(chain, y, head, n, trend::detail::forgetting_steps(period));
+  return chain.watch.seen();
+}
+
+// internal::true_range gives nothing for these lengths.
+bool no_range(In highs, In lows, In closes) {
+  const std::size_t n = highs.size();
+  return n == 0 || lows.size() < n || closes.size() + 1 < n;
+}
+
+}  // namespace
+
 Series average_true_range(In highs, In lows, In closes, std::size_t period) {
-  return trend::rma(internal::true_range(highs, lows, closes), period);
+  if (period == 0 || no_range(highs, lows, closes)) return trend::rma(internal::true_range(highs, lows, closes), period);
+  Series average(highs.size());
+  range_average(highs, lows, closes, period, nullptr, average.data());
+  return average;
+}
+
+void true_range_and_average(In highs, In lows, In closes, std::size_t period, const SeriesSink& sink) {
+  const std::size_t n = no_range(highs, lows, closes) ? 0 : highs.size();
+  double* range = sink.make(n);
+  double* average = sink.make(n);
+  if (n == 0) return;
+  if (range_average(highs, lows, closes, period, range, average) && sink.nan_for_inf) {
+    utils::detail::nan_for_inf(range, n);
+    utils::detail::nan_for_inf(average, n);
+  }
 }
 
 void envelope(In middle, In offset, double k, Series& upper, Series& lower) {

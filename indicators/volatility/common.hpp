@@ -7,6 +7,7 @@
 #include <expected>
 
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::volatility::detail {
 
@@ -24,6 +25,10 @@ Check check_prices_finite(In highs, In lows, In closes);
 
 // Wilder's average of the true range.
 Series average_true_range(In highs, In lows, In closes, std::size_t period);
+// The true range (as internal::true_range gives it, empty where it is empty)
+// and its Wilder average over `period` (> 0) bars, in one pass, into two
+// pieces of `sink`.
+void true_range_and_average(In highs, In lows, In closes, std::size_t period, const SeriesSink& sink);
 
 // upper = middle + k * offset and lower = middle - k * offset where neither
 // middle nor offset is NaN; NaN elsewhere.

@@ -93,13 +93,18 @@ class RankedWindow {
 
 }  // namespace
 
-Result<ATRResult> atr(In highs, In lows, In closes, const std::optional<ATRConfig>& config) {
+Result<void> atr_into(In highs, In lows, In closes, const std::optional<ATRConfig>& config, const SeriesSink& sink) {
   if (auto r = detail::check_price_lengths(highs, lows, closes); !r) return std::unexpected(r.error());
   auto period = detail::checked_period(config::get(config, &ATRConfig::period));
   if (!period) return std::unexpected(period.error());
+  detail::true_range_and_average(highs, lows, closes, *period, sink);
+  return {};
+}
+
+Result<ATRResult> atr(In highs, In lows, In closes, const std::optional<ATRConfig>& config) {
   ATRResult out;
-  out.tr_line = internal::true_range(highs, lows, closes);
-  out.atr_line = trend::rma(out.tr_line, *period);
+  if (auto r = atr_into(highs, lows, closes, config, vector_sink({&out.tr_line, &out.atr_line})); !r)
+    return std::unexpected(r.error());
   return out;
 }
 

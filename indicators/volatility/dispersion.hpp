@@ -10,6 +10,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::volatility {
 
@@ -35,6 +36,8 @@ using ZScoreIndicatorConfig = PeriodConfig<"ZScoreConfig", 20>;
 
 // The true range and its Wilder average over `period` bars (14).
 Result<ATRResult> atr(In highs, In lows, In closes, const std::optional<ATRConfig>& config = std::nullopt);
+// The same into two pieces of `sink`, tr_line then atr_line.
+Result<void> atr_into(In highs, In lows, In closes, const std::optional<ATRConfig>& config, const SeriesSink& sink);
 
 // The true range of each bar; non-finite prices are refused.
 Result<Series> true_range(In highs, In lows, In closes);

@@ -1,9 +1,11 @@
 #include "indicators/volume/flow.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/trend/typical_price.hpp"
+#include "indicators/volume/generated_series.hpp"
 #include "indicators/volume/window_sum.hpp"
 
 namespace velmoric::indicators::volume {
@@ -56,20 +58,69 @@ Series force_index(In closes, In volumes, std::optional<std::uint32_t> period) {
 
 Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> config) {
   if (!same_lengths({highs.size(), lows.size(), closes.size(), volumes.size()})) return {};
+  using indicators::detail::load_pair;
+  using indicators::detail::masked;
+  using indicators::detail::Pair;
+  using indicators::detail::PairMask;
   const std::size_t n = highs.size();
   const std::size_t period = config::get(config, &MFIConfig::period);
-  const Series tp = trend::typical_price::unchecked(highs, lows, closes);
-  Series positive(n, 0.0), negative(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double flow = tp[i] * volumes[i];
-    // An unchanged typical price counts as rising; a NaN comparison as falling.
-    (i == 0 || tp[i] >= tp[i - 1] ? positive : negative)[i] = flow;
-  }
-  const Series p = internal::moving_sum(positive, period), q = internal::moving_sum(negative, period);
-  Series out(n);
-  for (std::size_t i = 0; i < n; ++i)
-    out[i] = q[i] != 0.0 ? 100.0 - 100.0 / (1.0 + p[i] / q[i]) : p[i] == 0.0 ? 0.0 : 100.0;
-  return out;
+  // Running sums of the positive and negative flows, each taking in the
+  // bar's flow and then giving back the one `period` bars earlier (period 0:
+  // the bar's own; none while fewer bars have passed, or ever when the
+  // period reaches past the end). The ring of flows still to leave starts at
+  // +0.0, whose subtraction leaves any sum exactly as it is.
+  const bool own = period == 0, leaving = period > 0 && period < n;
+  const std::size_t ring = leaving ? period : 1;
+  std::vector<double> ring_positive(ring, 0.0), ring_negative(ring, 0.0);
+  double positive_sum = 0.0, negative_sum = 0.0, prev_tp = 0.0, second = 0.0;
+  std::size_t slot = 0;
+  const auto step = [&](double positive, double negative, double& p, double& q) {
+    positive_sum += positive;
+    negative_sum += negative;
+    if (own) {
+      positive_sum -= positive;
+      negative_sum -= negative;
+    } else {
+      positive_sum -= ring_positive[slot];
+      negative_sum -= ring_negative[slot];
+      if (leaving) {
+        ring_positive[slot] = positive;
+        ring_negative[slot] = negative;
+        slot = slot + 1 == ring ? 0 : slot + 1;
+      }
+    }
+    p = positive_sum;
+    q = negative_sum;
+  };
+  // Bars go in pairs, two lanes at a time through the three divisions of a
+  // bar (the typical price, the flow ratio and the index).
+  const Pair three = {3.0, 3.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0}, zero = {0.0, 0.0};
+  return indicators::detail::generate_series(n, [&](std::size_t i) {
+    if ((i & 1) != 0) return second;
+    const bool both = i + 1 < n;
+    Pair tp, volume;
+    if (both) {
+      tp = ((load_pair(&highs[i]) + load_pair(&lows[i])) + load_pair(&closes[i])) / three;
+      volume = load_pair(&volumes[i]);
+    } else {
+      tp = Pair{((highs[i] + lows[i]) + closes[i]) / 3.0, 0.0};
+      volume = Pair{volumes[i], 0.0};
+    }
+    // An unchanged typical price counts as rising, the first bar too; a NaN
+    // comparison as falling. The flow goes to one side, the other takes +0.
+    const Pair before = {prev_tp, tp[0]};
+    PairMask rising = tp >= before;
+    if (i == 0) rising[0] = -1;
+    prev_tp = tp[1];
+    const Pair flow = tp * volume;
+    const Pair positive = masked(flow, rising), negative = masked(flow, ~rising);
+    Pair p = zero, q = zero;
+    step(positive[0], negative[0], p[0], q[0]);
+    if (both) step(positive[1], negative[1], p[1], q[1]);
+    const Pair index = q != zero ? hundred - hundred / (one + p / q) : p == zero ? zero : hundred;
+    second = index[1];
+    return index[0];
+  });
 }
 
 Series negative_volume_index(In closes, In volumes, std::optional<double> start) {
@@ -85,13 +136,23 @@ Series negative_volume_index(In closes, In volumes, std::optional<double> start)
 
 Series obv(In closes, In volumes) {
   if (!same_lengths({closes.size(), volumes.size()}) || closes.empty()) return {};
-  Series out(closes.size());
-  out[0] = 0.0;
-  for (std::size_t i = 1; i < closes.size(); ++i)
-    out[i] = closes[i] > closes[i - 1]   ? out[i - 1] + volumes[i]
-             : closes[i] < closes[i - 1] ? out[i - 1] - volumes[i]
-                                         : out[i - 1];
-  return out;
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  double total = 0.0;
+  return indicators::detail::generate_series(closes.size(), [&](std::size_t i) {
+    if (i == 0) return total;
+    const bool rise = closes[i] > closes[i - 1], fall = closes[i] < closes[i - 1];
+    const double v = volumes[i];
+    if (std::isnan(v)) [[unlikely]] {
+      total = rise ? total + v : fall ? total - v : total;
+      return total;
+    }
+    // Rises and falls alternate unpredictably, so the volume is signed by
+    // masks rather than branches: total + v, total + (-v) = total - v, or
+    // total + 0 = total (the total starts at +0 and never becomes -0).
+    const std::uint64_t up = -static_cast<std::uint64_t>(rise), down = -static_cast<std::uint64_t>(fall);
+    total = total + std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) ^ (down & kSign)) & (up | down));
+    return total;
+  });
 }
 
 Series volume_price_trend(In closes, In volumes) {

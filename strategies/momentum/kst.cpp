@@ -22,9 +22,21 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
   const std::size_t warmup = std::size_t{r4} + signal;
   if (closes.size() < warmup)
     return std::unexpected(StrategyError::insufficient_data("Insufficient data for KST strategy"));
-  const auto lines = indicators::momentum::kst(
-      closes, indicators::momentum::KSTIndicatorConfig{r1, r2, r3, r4, 10u, 10u, 10u, 15u, signal});
-  return signals::line_crossings(lines.kst, lines.signal, lines.signal, closes.size(), warmup);
+  // The line crossing over its signal buys, crossing under it sells.
+  const std::size_t n = closes.size();
+  Signals out(n, 0);
+  double prev_line = 0.0, prev_signal = 0.0;
+  indicators::momentum::for_each_kst(
+      closes, indicators::momentum::KSTIndicatorConfig{r1, r2, r3, r4, 10u, 10u, 10u, 15u, signal},
+      [&](std::size_t i, double line, double signal) {
+        if (i >= warmup && i > 0) {
+          if (prev_line <= prev_signal && line > signal) out[i] = 1;
+          else if (prev_line >= prev_signal && line < signal) out[i] = -1;
+        }
+        prev_line = line;
+        prev_signal = signal;
+      });
+  return out;
 }
 
 namespace {

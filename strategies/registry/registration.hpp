@@ -15,11 +15,17 @@
 
 namespace velmoric::strategies {
 
-// The series a technical strategy runs on. Only closes is required; each
-// strategy decides what it substitutes for a missing series.
+// The series a technical strategy runs on, viewed rather than held: the
+// caller keeps them alive for the run. Only closes is required; each strategy
+// decides what it substitutes for a missing series.
 struct StrategyInput {
-  std::vector<double> closes;
-  std::optional<std::vector<double>> opens, highs, lows, volumes, timestamps;
+  using View = std::span<const double>;
+  View closes;
+  std::optional<View> opens, highs, lows, volumes, timestamps;
+  // The pair strategies' second series, when the caller has read it from the
+  // configuration itself (their configuration then holds an empty
+  // `secondCloses` in its place).
+  std::optional<View> second_closes;
 };
 
 // One value per bar: 1 buy, -1 sell, 0 nothing.

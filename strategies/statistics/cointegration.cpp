@@ -19,13 +19,14 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
                           {entry <= 0.0, "Entry threshold must be positive"}});
       !ok)
     return std::unexpected(std::move(ok.error()));
-  if (auto ok = check_second_closes(*c->second_closes, input); !ok) return std::unexpected(std::move(ok.error()));
+  const auto second = second_closes(c->second_closes, input);
+  if (auto ok = check_second_closes(second, input); !ok) return std::unexpected(std::move(ok.error()));
 
   const auto& closes = input.closes;
   const std::size_t warmup = std::max(period, beta_period);
   if (closes.size() < warmup)
     return std::unexpected(StrategyError::insufficient_data("Insufficient data for Cointegration strategy"));
-  auto z = indicators::shared::cointegration(closes, *c->second_closes,
+  auto z = indicators::shared::cointegration(closes, second,
                                              indicators::shared::CointegrationIndicatorConfig{period, beta_period});
   if (!z) return std::unexpected(StrategyError(std::move(z.error())));
   return signals::falling_buy_rising_sell(*z, closes.size(), -entry, entry, warmup);

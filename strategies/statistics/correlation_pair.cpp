@@ -16,12 +16,13 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
                           {outside(entry, 0.0, 1.0) || outside(exit, 0.0, 1.0), "Thresholds must be between 0 and 1"}});
       !ok)
     return std::unexpected(std::move(ok.error()));
-  if (auto ok = check_second_closes(*c->second_closes, input); !ok) return std::unexpected(std::move(ok.error()));
+  const auto second = second_closes(c->second_closes, input);
+  if (auto ok = check_second_closes(second, input); !ok) return std::unexpected(std::move(ok.error()));
 
   const auto& closes = input.closes;
   if (closes.size() <= period)
     return std::unexpected(StrategyError::insufficient_data("Insufficient data for Correlation Pair strategy"));
-  auto r = indicators::shared::correlation(closes, *c->second_closes, period);
+  auto r = indicators::shared::correlation(closes, second, period);
   if (!r) return std::unexpected(StrategyError(std::move(r.error())));
   return signals::rising_buy_falling_sell(*r, closes.size(), entry, exit, period);
 }

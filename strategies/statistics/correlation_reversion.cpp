@@ -15,13 +15,14 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
                           {outside(threshold, 0.0, 1.0), "Reversion threshold must be between 0 and 1"}});
       !ok)
     return std::unexpected(std::move(ok.error()));
-  if (auto ok = check_second_closes(*c->second_closes, input); !ok) return std::unexpected(std::move(ok.error()));
+  const auto second = second_closes(c->second_closes, input);
+  if (auto ok = check_second_closes(second, input); !ok) return std::unexpected(std::move(ok.error()));
 
   const auto& closes = input.closes;
   const std::size_t n = closes.size();
   if (n <= period)
     return std::unexpected(StrategyError::insufficient_data("Insufficient data for Correlation Reversion strategy"));
-  auto r = indicators::shared::correlation(closes, *c->second_closes, period);
+  auto r = indicators::shared::correlation(closes, second, period);
   if (!r) return std::unexpected(StrategyError(std::move(r.error())));
   const double upper = 1.5 * threshold;
   Signals out(n, 0);

@@ -32,8 +32,9 @@ inline bool outside(std::uint32_t value, std::uint32_t lo, std::uint32_t hi) { r
 inline bool outside(double value, double lo, double hi) { return !(value >= lo && value <= hi); }
 
 // A series of the input, or the closes where it was not given.
-inline std::span<const double> or_closes(const std::optional<std::vector<double>>& series, const StrategyInput& input) {
-  return series ? std::span<const double>(*series) : std::span<const double>(input.closes);
+inline std::span<const double> or_closes(const std::optional<std::span<const double>>& series,
+                                         const StrategyInput& input) {
+  return series ? *series : input.closes;
 }
 
 // Highs, lows and closes read by the same index, the closes standing in for

@@ -17,9 +17,22 @@ std::optional<json::Value> cfg(std::string_view text) {
   return v;
 }
 
-StrategyInput closes(std::vector<double> c) {
-  StrategyInput in;
-  in.closes = std::move(c);
+// An input together with the series it views. Moving it keeps the views
+// valid; a copy would not, so there is none.
+struct HeldInput : StrategyInput {
+  HeldInput() = default;
+  HeldInput(HeldInput&&) = default;
+  HeldInput(const HeldInput&) = delete;
+  View hold(std::vector<double> s) {
+    held.push_back(std::move(s));
+    return held.back();
+  }
+  std::vector<std::vector<double>> held;
+};
+
+HeldInput closes(std::vector<double> c) {
+  HeldInput in;
+  in.closes = in.hold(std::move(c));
   return in;
 }
 
@@ -52,8 +65,8 @@ TEST(RunnerLookup, FindsRegisteredIdsExactly) {
 
 TEST(RunnerBuyAndHold, BuysOnTheFirstBarOnly) {
   for (const auto& c : {std::vector<double>{5.0, 6.0, 7.0}, std::vector<double>{42.0}}) {
-    StrategyInput in = closes(c);
-    in.highs = std::vector<double>{1.0};  // other series are never read
+    HeldInput in = closes(c);
+    in.highs = in.hold({1.0});  // other series are never read
     for (const char* config : {"", "{}", "[]"}) {
       auto r = run_strategy("buy_and_hold", in, *config ? cfg(config) : std::nullopt);
       ASSERT_TRUE(r.has_value()) << config;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,11 +63,24 @@ std::optional<json::Value> cfg(std::string_view text) {
   return v;
 }
 
-StrategyInput bars(Series closes, std::optional<Series> highs = std::nullopt, std::optional<Series> lows = std::nullopt) {
-  StrategyInput in;
-  in.closes = std::move(closes);
-  in.highs = std::move(highs);
-  in.lows = std::move(lows);
+// An input together with the series it views. Moving it keeps the views
+// valid; a copy would not, so there is none.
+struct HeldInput : StrategyInput {
+  HeldInput() = default;
+  HeldInput(HeldInput&&) = default;
+  HeldInput(const HeldInput&) = delete;
+  View hold(Series s) {
+    held.push_back(std::move(s));
+    return held.back();
+  }
+  std::vector<Series> held;
+};
+
+HeldInput bars(Series closes, std::optional<Series> highs = std::nullopt, std::optional<Series> lows = std::nullopt) {
+  HeldInput in;
+  in.closes = in.hold(std::move(closes));
+  if (highs) in.highs = in.hold(std::move(*highs));
+  if (lows) in.lows = in.hold(std::move(*lows));
   return in;
 }
 
@@ -78,7 +92,7 @@ std::string outcome(std::string_view id, const StrategyInput& in, std::optional<
 // A random walk with highs above and lows below the closes, and a second,
 // independent walk for the pair strategies.
 struct Market {
-  StrategyInput input;
+  HeldInput input;
   Series second;
 };
 Market random_market(std::size_t n, unsigned seed) {
@@ -543,11 +557,11 @@ TEST(StratMomLengths, SeriesLengthRules) {
       {"correlation_mean_reversion", "", 0, -1, -1, "Insufficient data: Insufficient data for Correlation Reversion strategy"},
   };
   const Market m = random_market(60, 3);
-  auto prefix = [](const Series& s, long n) {
+  auto prefix = [](std::span<const double> s, long n) {
     return n < 0 ? std::optional<Series>() : Series(s.begin(), s.begin() + n);
   };
   for (const auto& c : cases) {
-    const StrategyInput in = bars(*prefix(m.input.closes, static_cast<long>(c.closes)), prefix(*m.input.highs, c.highs),
+    const HeldInput in = bars(*prefix(m.input.closes, static_cast<long>(c.closes)), prefix(*m.input.highs, c.highs),
                                   prefix(*m.input.lows, c.lows));
     EXPECT_EQ(outcome(c.id, in, cfg(c.config)), c.outcome)
         << c.id << " closes " << c.closes << " highs " << c.highs << " lows " << c.lows;

@@ -1,0 +1,93 @@
+// NumPy arrays that an indicator writes its series into directly (see
+// indicators::SeriesSink): made at their final length and left unfilled, with
+// infinities written as NaN on the way, so that nothing is zero-filled first
+// or scanned after, and a record goes out as the dict result_to_py makes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "bindings/python/frame.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/validation.hpp"
+#include "indicators/utils/series_sink.hpp"
+
+namespace velmoric::py {
+
+class ArraySink {
+ public:
+  ArraySink() { ensure_numpy(); }
+  ArraySink(const ArraySink&) = delete;
+  ArraySink& operator=(const ArraySink&) = delete;
+
+  // Records reach Python with infinities as NaN; lone series keep them.
+  indicators::SeriesSink sink(bool nan_for_inf = true) {
+    return {[this](std::size_t n) { return make(n); }, nan_for_inf};
+  }
+
+  // The one array made.
+  PyResult series() {
+    if (arrays_.size() != 1) return std::unexpected(Error::make(PyExc_SystemError, "result array missing"));
+    return arrays_[0];
+  }
+
+  // The arrays made, named by R's fields in their order, as a dict with its
+  // keys in byte order.
+  template <class R>
+  PyResult record() {
+    constexpr auto fields = R::fields();
+    constexpr std::size_t n = std::tuple_size_v<decltype(fields)>;
+    std::array<std::string_view, n> names{};
+    std::size_t i = 0;
+    std::apply([&](const auto&... f) { ((names[i++] = f.name), ...); }, fields);
+    if (arrays_.size() != n) return std::unexpected(Error::make(PyExc_SystemError, "result arrays missing"));
+    std::array<std::size_t, n> order{};
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return names[x] < names[y]; });
+    Ref d = Ref::steal(PyDict_New());
+    if (!d) return std::unexpected(Error::fetch());
+    for (std::size_t k : order) {
+      if (PyDict_SetItemString(d.get(), std::string(names[k]).c_str(), arrays_[k].get()) < 0)
+        return std::unexpected(Error::fetch());
+    }
+    return d;
+  }
+
+ private:
+  double* make(std::size_t n) {
+    npy_intp dims[1] = {static_cast<npy_intp>(n)};
+    Ref arr = Ref::steal(
+        PyArray_NewFromDescr(&PyArray_Type, PyArray_DescrFromType(NPY_DOUBLE), 1, dims, nullptr, nullptr, 0, nullptr));
+    if (!arr) {
+      PyErr_Clear();
+      throw std::bad_alloc();
+    }
+    auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+    arrays_.push_back(std::move(arr));
+    return data;
+  }
+
+  std::vector<Ref> arrays_;
+};
+
+// The series of an indicator that wrote into `out`, or its error.
+inline PyResult lift_series_into(const indicators::Result<void>& r, ArraySink& out) {
+  if (!r) return std::unexpected(indicator_error_to_py(r.error()));
+  return out.series();
+}
+
+// The record of an indicator that wrote into `out`, or its error.
+template <class R>
+PyResult lift_into(const indicators::Result<void>& r, ArraySink& out) {
+  if (!r) return std::unexpected(indicator_error_to_py(r.error()));
+  return out.record<R>();
+}
+
+}  // namespace velmoric::py

@@ -23,7 +23,11 @@ namespace velmoric::py {
 
 class ArraySink {
  public:
-  ArraySink() { ensure_numpy(); }
+  // The series of a record of `series` members (all of one length) share one
+  // block, each array a view of it: one large allocation is reused by the
+  // allocator from call to call, where several fresh ones would be faulted
+  // in page by page.
+  explicit ArraySink(std::size_t series = 1) : series_(series) { ensure_numpy(); }
   ArraySink(const ArraySink&) = delete;
   ArraySink& operator=(const ArraySink&) = delete;
 
@@ -61,19 +65,45 @@ class ArraySink {
   }
 
  private:
-  double* make(std::size_t n) {
+  static Ref new_array(std::size_t n, double* data) {
     npy_intp dims[1] = {static_cast<npy_intp>(n)};
-    Ref arr = Ref::steal(
-        PyArray_NewFromDescr(&PyArray_Type, PyArray_DescrFromType(NPY_DOUBLE), 1, dims, nullptr, nullptr, 0, nullptr));
+    Ref arr = Ref::steal(PyArray_NewFromDescr(&PyArray_Type, PyArray_DescrFromType(NPY_DOUBLE), 1, dims, nullptr, data,
+                                              data ? NPY_ARRAY_CARRAY : 0, nullptr));
     if (!arr) {
       PyErr_Clear();
       throw std::bad_alloc();
     }
-    auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+    return arr;
+  }
+  static double* data_of(const Ref& arr) {
+    return static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+  }
+
+  double* make(std::size_t n) {
+    if (series_ > 1 && n > 0 && (!block_ || n == block_length_) && arrays_.size() < series_) {
+      if (!block_) {
+        block_ = new_array(series_ * n, nullptr);
+        block_length_ = n;
+      }
+      double* data = data_of(block_) + arrays_.size() * n;
+      Ref view = new_array(n, data);
+      Py_INCREF(block_.get());
+      if (PyArray_SetBaseObject(reinterpret_cast<PyArrayObject*>(view.get()), block_.get()) < 0) {
+        PyErr_Clear();
+        throw std::bad_alloc();
+      }
+      arrays_.push_back(std::move(view));
+      return data;
+    }
+    Ref arr = new_array(n, nullptr);
+    double* data = data_of(arr);
     arrays_.push_back(std::move(arr));
     return data;
   }
 
+  std::size_t series_;
+  Ref block_;
+  std::size_t block_length_ = 0;
   std::vector<Ref> arrays_;
 };
 

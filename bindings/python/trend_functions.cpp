@@ -168,7 +168,7 @@ VM_BODY(linreg) {
 
 VM_BODY(adx) {
   VM_TRY(in, indicator_inputs<ADXIndicatorConfig>(a, 3));
-  ArraySink out;
+  ArraySink out(3);
   return lift_into<tr::ADXResult>(
       tr::adx_into(in[0], in[1], in[2], given(in.config, &ADXIndicatorConfig::period), out.sink()), out);
 }

@@ -139,7 +139,7 @@ VM_ALIAS(acceleration_bands, ab)
 
 VM_BODY(bb) {
   VM_TRY(in, indicator_inputs<v::BBConfig>(a, 1));
-  ArraySink out;
+  ArraySink out(3);
   return lift_into<v::BBResult>(v::bollinger_bands_into(in[0], in.config, out.sink()), out);
 }
 VM_ALIAS(bollinger_bands, bb)

@@ -18,17 +18,22 @@ Series ultimate_oscillator(In highs, In lows, In closes, const std::optional<Ult
   // Buying pressure and true range side by side. The first bar's own close
   // stands in for the missing previous close of the pressure; its range is
   // high - low.
+  // The comparisons are selections without branches, the data deciding them
+  // unpredictably.
   const auto bar = [&](std::size_t i) {
-    const double prev = closes[i == 0 ? 0 : i - 1];
-    const double true_low = std::isnan(lows[i]) || prev < lows[i] ? prev : lows[i];
+    using detail::larger_of;
+    const double prev = closes[i == 0 ? 0 : i - 1], low = lows[i];
+    // isnan(low) || prev < low ? prev : low
+    const double lower = detail::smaller_of(prev, low);
+    const double true_low = std::isnan(low) ? prev : lower;
     const double pressure = closes[i] - true_low;
     if (i == 0) return Pair{pressure, highs[0] - lows[0]};
     // Strict comparisons only, so a NaN difference is never chosen.
-    const double h = highs[i], l = lows[i], pc = closes[i - 1];
-    const double up = h - pc > 0.0 ? h - pc : 0.0;
-    const double range = h - l > up ? h - l : up;
-    const double down = pc - l > 0.0 ? pc - l : 0.0;
-    return Pair{pressure, range > down ? range : down};
+    const double h = highs[i], pc = closes[i - 1];
+    const double up = larger_of(h - pc, 0.0);
+    const double range = larger_of(h - low, up);
+    const double down = larger_of(pc - low, 0.0);
+    return Pair{pressure, larger_of(range, down)};
   };
   // The three averages of pressure over range, each from the two simple
   // averages of its period (a period of 0 or beyond the bars has none: NaN).

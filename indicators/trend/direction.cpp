@@ -153,7 +153,7 @@ bool adx_fill(In highs, In lows, In closes, std::size_t p, double* plus_di, doub
     chain.watch.see(d2(d2_lo(pdi), d2_lo(mdi)));
     chain.watch.see(s[3]);
   }
-  detail::run_forgetting<4>(chain, s, p, n, 2 * detail::forgetting_steps(p));
+  detail::run_forgetting<2>(chain, s, p, n, 2 * detail::forgetting_steps(p));
   return chain.watch.seen();
 }
 

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "indicators/internal/error.hpp"
 
 namespace velmoric::indicators::detail {
@@ -67,6 +71,23 @@ inline Pair masked(Pair v, PairMask mask) {
   bits &= mask;
   std::memcpy(&v, &bits, sizeof v);
   return v;
+}
+
+// a > b ? a : b and a < b ? a : b (the second operand for NaN and for equal
+// operands), without a branch: for comparisons the data decides unpredictably.
+inline double larger_of(double a, double b) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+  return a > b ? a : b;
+#endif
+}
+inline double smaller_of(double a, double b) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+  return a < b ? a : b;
+#endif
 }
 
 // The simple moving average of internal::sma, one position at a time: the

@@ -52,16 +52,9 @@ class ArraySink {
     std::size_t i = 0;
     std::apply([&](const auto&... f) { ((names[i++] = f.name), ...); }, fields);
     if (arrays_.size() != n) return std::unexpected(Error::make(PyExc_SystemError, "result arrays missing"));
-    std::array<std::size_t, n> order{};
-    for (std::size_t k = 0; k < n; ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return names[x] < names[y]; });
-    Ref d = Ref::steal(PyDict_New());
-    if (!d) return std::unexpected(Error::fetch());
-    for (std::size_t k : order) {
-      if (PyDict_SetItemString(d.get(), std::string(names[k]).c_str(), arrays_[k].get()) < 0)
-        return std::unexpected(Error::fetch());
-    }
-    return d;
+    std::array<Ref, n> values{};
+    for (std::size_t k = 0; k < n; ++k) values[k] = arrays_[k];
+    return dict_in_key_order(names, values);
   }
 
  private:

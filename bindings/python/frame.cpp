@@ -393,6 +393,15 @@ PyResult f64_matrix(const std::vector<std::vector<double>>& rows, std::size_t co
   return arr;
 }
 
+Result<FreshArray> fresh_array(std::size_t n) {
+  ensure_numpy();
+  npy_intp dims[1] = {static_cast<npy_intp>(n)};
+  Ref arr = Ref::steal(PyArray_SimpleNew(1, dims, NPY_DOUBLE));
+  if (!arr) return std::unexpected(Error::fetch());
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+  return FreshArray{std::move(arr), std::span<double>(data, n)};
+}
+
 PyResult float_or_none(double v) {
   if (!std::isfinite(v)) return Ref::borrow(Py_None);
   Ref r = Ref::steal(PyFloat_FromDouble(v));

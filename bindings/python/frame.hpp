@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -132,6 +134,30 @@ PyResult i8_array(std::vector<std::int8_t> v);
 PyResult u32_array(std::vector<std::uint32_t> v);
 PyResult bool_array(std::vector<std::uint8_t> v);
 PyResult f64_matrix(const std::vector<std::vector<double>>& rows, std::size_t cols);
+
+// A float64 array of n values that NumPy leaves unwritten, for a kernel that
+// writes every element: nothing is zero-filled before it is computed.
+struct FreshArray {
+  Ref array;
+  std::span<double> data;
+};
+Result<FreshArray> fresh_array(std::size_t n);
+
+// A dict of named values with its keys in byte order, whatever the order of
+// the names.
+template <std::size_t N>
+PyResult dict_in_key_order(const std::array<std::string_view, N>& names, const std::array<Ref, N>& values) {
+  std::array<std::size_t, N> order{};
+  for (std::size_t k = 0; k < N; ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return names[x] < names[y]; });
+  Ref d = Ref::steal(PyDict_New());
+  if (!d) return std::unexpected(Error::fetch());
+  for (std::size_t k : order) {
+    Ref key = Ref::steal(PyUnicode_FromStringAndSize(names[k].data(), static_cast<Py_ssize_t>(names[k].size())));
+    if (!key || PyDict_SetItem(d.get(), key.get(), values[k].get()) < 0) return std::unexpected(Error::fetch());
+  }
+  return d;
+}
 
 // A float result: NaN and infinities reach Python as None.
 PyResult float_or_none(double v);

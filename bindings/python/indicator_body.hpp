@@ -201,16 +201,7 @@ PyResult result_to_py(R r) {
      ...);
   }, fields);
   if (err) return std::unexpected(std::move(*err));
-  std::array<std::size_t, n> order{};
-  for (std::size_t k = 0; k < n; ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return names[x] < names[y]; });
-  Ref d = Ref::steal(PyDict_New());
-  if (!d) return std::unexpected(Error::fetch());
-  for (std::size_t k : order) {
-    if (PyDict_SetItemString(d.get(), std::string(names[k]).c_str(), values[k].get()) < 0)
-      return std::unexpected(Error::fetch());
-  }
-  return d;
+  return dict_in_key_order(names, values);
 }
 
 template <class R>

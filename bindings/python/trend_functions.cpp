@@ -30,21 +30,6 @@
 namespace velmoric::py {
 namespace {
 
-// A float64 array of n values that NumPy leaves unwritten, for a kernel that
-// writes every element: the result is not zero-filled before it is computed.
-struct FreshArray {
-  Ref array;
-  std::span<double> data;
-};
-Result<FreshArray> fresh_array(std::size_t n) {
-  ensure_numpy();
-  npy_intp dims[1] = {static_cast<npy_intp>(n)};
-  Ref arr = Ref::steal(PyArray_SimpleNew(1, dims, NPY_DOUBLE));
-  if (!arr) return std::unexpected(Error::fetch());
-  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
-  return FreshArray{std::move(arr), std::span<double>(data, n)};
-}
-
 namespace ind = indicators;
 namespace tr = indicators::trend;
 using U = std::uint32_t;

@@ -29,7 +29,9 @@ Result<U> count_or(const std::optional<U>& given, U fallback, std::string_view n
 
 VM_BODY(accumulation_distribution) {
   VM_TRY(in, indicator_inputs(a, 4));
-  return series(v::accumulation_distribution(in[0], in[1], in[2], in[3]));
+  VM_TRY(out, fresh_array(in[0].size()));
+  v::accumulation_distribution_into(in[0], in[1], in[2], in[3], out.data);
+  return std::move(out.array);
 }
 VM_ALIAS(ad, accumulation_distribution)
 
@@ -61,7 +63,9 @@ VM_ALIAS(fi, force_index)
 
 VM_BODY(mfi) {
   VM_TRY(in, indicator_inputs<v::MFIConfig>(a, 4, {"period"}));
-  return series(v::mfi(in[0], in[1], in[2], in[3], std::move(in.config)));
+  VM_TRY(out, fresh_array(in[0].size()));
+  v::mfi_into(in[0], in[1], in[2], in[3], in.config, out.data);
+  return std::move(out.array);
 }
 VM_ALIAS(money_flow_index, mfi)
 
@@ -74,7 +78,9 @@ VM_ALIAS(nvi, negative_volume_index)
 
 VM_BODY(obv) {
   VM_TRY(in, indicator_inputs(a, 2));
-  return series(v::obv(in[0], in[1]));
+  VM_TRY(out, fresh_array(in[0].size()));
+  v::obv_into(in[0], in[1], out.data);
+  return std::move(out.array);
 }
 VM_ALIAS(on_balance_volume, obv)
 

@@ -45,19 +45,18 @@ inline double fmin_of(double x, double y) {
 // towards the extreme point, never inside the two previous bars' range, and
 // a bar that reaches it puts it on the extreme point; the side follows the
 // close against the stop.
-Result<PSARResult> parabolic_sar_reference(In highs, In lows, In closes, double step, double max) {
+template <class Trend>
+void sar_reference(In highs, In lows, In closes, double step, double max, Trend* trends, double* stops) {
   const std::size_t n = highs.size();
-  PSARResult r{std::vector<std::int32_t>(n), Series(n)};
-  if (n == 0) return r;
   const auto capped = [max](double af) { return af > max ? max : af; };
 
-  r.trends[0] = -1;
-  r.psar_result[0] = highs[0];
+  trends[0] = -1;
+  stops[0] = highs[0];
   double ep = lows[0], af = capped(step);
   // fmax and fmin pass over a NaN operand.
   for (std::size_t i = 1; i < n; ++i) {
-    const double prev_stop = r.psar_result[i - 1];
-    const std::int32_t prev_trend = r.trends[i - 1];
+    const double prev_stop = stops[i - 1];
+    const std::int32_t prev_trend = static_cast<std::int32_t>(trends[i - 1]);
     double stop = prev_stop - (prev_stop - ep) * af;
     if (prev_trend < 0) {
       stop = fmax_of(highs[i - 1], stop);
@@ -68,15 +67,14 @@ Result<PSARResult> parabolic_sar_reference(In highs, In lows, In closes, double 
       if (i >= 2) stop = fmin_of(lows[i - 2], stop);
       if (lows[i] <= stop) stop = ep;
     }
-    r.psar_result[i] = stop;
+    stops[i] = stop;
     const std::int32_t trend = stop > closes[i] ? -1 : 1;
-    r.trends[i] = trend;
+    trends[i] = trend;
     const double next_ep = trend < 0 ? fmin_of(lows[i], ep) : fmax_of(highs[i], ep);
     if (trend != prev_trend) af = capped(step);
     else if (!(next_ep == ep) && max > af) af = capped(af + step);
     ep = next_ep;
   }
-  return r;
 }
 
 // The acceleration depends only on how many times it has been raised since
@@ -138,28 +136,24 @@ bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t e
 inline double larger(double x, double y) { return x > y ? x : y; }
 inline double smaller(double x, double y) { return x < y ? x : y; }
 
-}  // namespace
-
-Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::optional<PSARConfig>& config) {
-  if (auto ok = check_lengths({highs.size(), lows.size(), closes.size()}); !ok) return std::unexpected(ok.error());
-  const double step = config::get(config, &PSARConfig::step);
-  const double max = config::get(config, &PSARConfig::max);
+// The trail into `trends` and `stops`, for series of n > 0 bars.
+template <class Trend>
+void sar_fill(In highs, In lows, In closes, double step, double max, Trend* trends, double* stops) {
   const std::size_t n = highs.size();
-  if (n == 0) return PSARResult{};
 
   double af[kMaxRaises + 1];
   std::size_t last = 0;
   af[0] = step > max ? max : step;
   while (max > af[last]) {
-    if (last == kMaxRaises) return parabolic_sar_reference(highs, lows, closes, step, max);
+    if (last == kMaxRaises) {
+      sar_reference(highs, lows, closes, step, max, trends, stops);
+      return;
+    }
     const double raised = af[last] + step;
     af[last + 1] = raised > max ? max : raised;
     ++last;
   }
 
-  PSARResult r{std::vector<std::int32_t>(n), Series(n)};
-  std::int32_t* trends = r.trends.data();
-  double* stops = r.psar_result.data();
   const double *h = highs.data(), *l = lows.data(), *c = closes.data();
   Trail t{h[0], l[0], 0, -1};
   trends[0] = -1;
@@ -245,7 +239,33 @@ Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::option
     }
     t = Trail{stop, ep, raises, trend};
   }
+}
+
+}  // namespace
+
+Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::optional<PSARConfig>& config) {
+  if (auto ok = check_lengths({highs.size(), lows.size(), closes.size()}); !ok) return std::unexpected(ok.error());
+  const std::size_t n = highs.size();
+  PSARResult r{std::vector<std::int32_t>(n), Series(n)};
+  if (n > 0)
+    sar_fill(highs, lows, closes, config::get(config, &PSARConfig::step), config::get(config, &PSARConfig::max),
+             r.trends.data(), r.psar_result.data());
   return r;
+}
+
+Result<void> parabolic_sar_into(In highs, In lows, In closes, const std::optional<PSARConfig>& config,
+                                const SeriesSink& sink) {
+  if (auto ok = check_lengths({highs.size(), lows.size(), closes.size()}); !ok) return std::unexpected(ok.error());
+  const std::size_t n = highs.size();
+  double* trends = sink.make(n);
+  double* stops = sink.make(n);
+  if (n == 0) return {};
+  sar_fill(highs, lows, closes, config::get(config, &PSARConfig::step), config::get(config, &PSARConfig::max), trends,
+           stops);
+  if (sink.nan_for_inf)
+    for (std::size_t i = 0; i < n; ++i)
+      if (std::isinf(stops[i])) stops[i] = kNaN;
+  return {};
 }
 
 Result<SuperTrendResult> super_trend(In highs, In lows, In closes, std::optional<std::uint32_t> period,

@@ -8,6 +8,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/series_sink.hpp"
 
 namespace velmoric::indicators::trend {
 
@@ -41,6 +42,10 @@ struct SuperTrendResult {
 // Starts short at bar 0 with the stop at the first high. NaN and infinite
 // prices are not refused.
 Result<PSARResult> parabolic_sar(In highs, In lows, In closes, const std::optional<PSARConfig>& config = std::nullopt);
+// The same into the series `sink` makes, in field order (trends as ±1.0,
+// then the stops).
+Result<void> parabolic_sar_into(In highs, In lows, In closes, const std::optional<PSARConfig>& config,
+                                const SeriesSink& sink);
 
 // ATR bands around (high + low) / 2; zeros before bar period - 1 and
 // throughout when there are fewer bars than the period. Period defaults to

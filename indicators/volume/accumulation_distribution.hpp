@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "indicators/internal/error.hpp"
 
 namespace velmoric::indicators::volume {
@@ -9,5 +11,7 @@ namespace velmoric::indicators::volume {
 // Lows, closes or volumes of another length than the highs give an empty
 // series.
 Series accumulation_distribution(In highs, In lows, In closes, In volumes);
+// The same written into `out`, for series of one length (that of `out`).
+void accumulation_distribution_into(In highs, In lows, In closes, In volumes, std::span<double> out);
 
 }  // namespace velmoric::indicators::volume

@@ -56,8 +56,7 @@ Series force_index(In closes, In volumes, std::optional<std::uint32_t> period) {
   return internal::ema(raw, p);
 }
 
-Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> config) {
-  if (!same_lengths({highs.size(), lows.size(), closes.size(), volumes.size()})) return {};
+void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIConfig>& config, std::span<double> out) {
   using indicators::detail::load_pair;
   using indicators::detail::masked;
   using indicators::detail::Pair;
@@ -72,7 +71,7 @@ Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> co
   const bool own = period == 0, leaving = period > 0 && period < n;
   const std::size_t ring = leaving ? period : 1;
   std::vector<double> ring_positive(ring, 0.0), ring_negative(ring, 0.0);
-  double positive_sum = 0.0, negative_sum = 0.0, prev_tp = 0.0, second = 0.0;
+  double positive_sum = 0.0, negative_sum = 0.0, prev_tp = 0.0;
   std::size_t slot = 0;
   const auto step = [&](double positive, double negative, double& p, double& q) {
     positive_sum += positive;
@@ -95,8 +94,7 @@ Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> co
   // Bars go in pairs, two lanes at a time through the three divisions of a
   // bar (the typical price, the flow ratio and the index).
   const Pair three = {3.0, 3.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0}, zero = {0.0, 0.0};
-  return indicators::detail::generate_series(n, [&](std::size_t i) {
-    if ((i & 1) != 0) return second;
+  for (std::size_t i = 0; i < n; i += 2) {
     const bool both = i + 1 < n;
     Pair tp, volume;
     if (both) {
@@ -118,9 +116,16 @@ Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> co
     step(positive[0], negative[0], p[0], q[0]);
     if (both) step(positive[1], negative[1], p[1], q[1]);
     const Pair index = q != zero ? hundred - hundred / (one + p / q) : p == zero ? zero : hundred;
-    second = index[1];
-    return index[0];
-  });
+    out[i] = index[0];
+    if (both) out[i + 1] = index[1];
+  }
+}
+
+Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> config) {
+  if (!same_lengths({highs.size(), lows.size(), closes.size(), volumes.size()})) return {};
+  Series out(highs.size());
+  mfi_into(highs, lows, closes, volumes, config, out);
+  return out;
 }
 
 Series negative_volume_index(In closes, In volumes, std::optional<double> start) {
@@ -134,25 +139,33 @@ Series negative_volume_index(In closes, In volumes, std::optional<double> start)
   return out;
 }
 
-Series obv(In closes, In volumes) {
-  if (!same_lengths({closes.size(), volumes.size()}) || closes.empty()) return {};
+void obv_into(In closes, In volumes, std::span<double> out) {
   constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  const std::size_t n = closes.size();
+  if (n == 0) return;
   double total = 0.0;
-  return indicators::detail::generate_series(closes.size(), [&](std::size_t i) {
-    if (i == 0) return total;
+  out[0] = total;
+  for (std::size_t i = 1; i < n; ++i) {
     const bool rise = closes[i] > closes[i - 1], fall = closes[i] < closes[i - 1];
     const double v = volumes[i];
     if (std::isnan(v)) [[unlikely]] {
       total = rise ? total + v : fall ? total - v : total;
-      return total;
+    } else {
+      // Rises and falls alternate unpredictably, so the volume is signed by
+      // masks rather than branches: total + v, total + (-v) = total - v, or
+      // total + 0 = total (the total starts at +0 and never becomes -0).
+      const std::uint64_t up = -static_cast<std::uint64_t>(rise), down = -static_cast<std::uint64_t>(fall);
+      total = total + std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) ^ (down & kSign)) & (up | down));
     }
-    // Rises and falls alternate unpredictably, so the volume is signed by
-    // masks rather than branches: total + v, total + (-v) = total - v, or
-    // total + 0 = total (the total starts at +0 and never becomes -0).
-    const std::uint64_t up = -static_cast<std::uint64_t>(rise), down = -static_cast<std::uint64_t>(fall);
-    total = total + std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) ^ (down & kSign)) & (up | down));
-    return total;
-  });
+    out[i] = total;
+  }
+}
+
+Series obv(In closes, In volumes) {
+  if (!same_lengths({closes.size(), volumes.size()}) || closes.empty()) return {};
+  Series out(closes.size());
+  obv_into(closes, volumes, out);
+  return out;
 }
 
 Series volume_price_trend(In closes, In volumes) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ Series force_index(In closes, In volumes, std::optional<std::uint32_t> period = 
 // 100 - 100 / (1 + positive / negative money flow) over the last
 // min(i + 1, period) bars (14).
 Series mfi(In highs, In lows, In closes, In volumes, std::optional<MFIConfig> config = std::nullopt);
+// The same written into `out`, for series of one length (that of `out`).
+void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIConfig>& config, std::span<double> out);
 
 // Starts at `start` (1000) and follows the relative close change on bars
 // whose volume does not exceed the previous bar's. Empty input gives an
@@ -69,6 +72,8 @@ Series negative_volume_index(In closes, In volumes, std::optional<double> start 
 
 // Running total of volume, added on rising and taken on falling closes.
 Series obv(In closes, In volumes);
+// The same written into `out`, for series of one length (that of `out`).
+void obv_into(In closes, In volumes, std::span<double> out);
 
 // Running total of volume times the relative close change.
 Series volume_price_trend(In closes, In volumes);

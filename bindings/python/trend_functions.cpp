@@ -188,7 +188,8 @@ VM_BODY(vortex) {
 
 VM_BODY(parabolic_sar) {
   VM_TRY(in, indicator_inputs<tr::PSARConfig>(a, 3));
-  return lift_record(tr::parabolic_sar(in[0], in[1], in[2], in.config));
+  ArraySink out(2);
+  return lift_into<tr::PSARResult>(tr::parabolic_sar_into(in[0], in[1], in[2], in.config, out.sink()), out);
 }
 
 VM_BODY(super_trend) {

@@ -19,6 +19,9 @@ Series moving_sum(In values, std::size_t period);
 // shorter, give an empty vector.
 Series true_range(In highs, In lows, In closes);
 Series nan_vec(std::size_t n);
+// Population deviation of one window by the running mean of its definition
+// (what moving_std falls back to); also hands back that mean.
+double window_deviation(In window, double period, double& mean);
 
 // sma and ema written into a caller's storage as long as values, every
 // element of it: the way to an output that is not zero-filled first.

@@ -49,6 +49,8 @@ void ema_tail(In values, std::size_t period, std::span<double> out) {
   run_side_by_side<4>(chain, seed, period, n, forgetting_steps(period));
 }
 
+}  // namespace
+
 // Population deviation of one window by the running mean of its definition;
 // also hands back that mean.
 double window_deviation(In window, double period, double& mean) {
@@ -63,7 +65,6 @@ double window_deviation(In window, double period, double& mean) {
   return std::isnan(m) ? kNaN : std::sqrt(sq / period);
 }
 
-}  // namespace
 
 Series nan_vec(std::size_t n) { return Series(n, kNaN); }
 

@@ -60,18 +60,7 @@ struct PairedShiftedSums {
   void recentre(double new_shift) { *this = PairedShiftedSums{new_shift}; }
 };
 
-// Welford's deviation of one window, as internal::moving_std falls back to.
-double window_deviation(In window, double period, double& mean) {
-  double m = 0.0, sq = 0.0, j = 0.0;
-  for (double x : window) {
-    j += 1.0;
-    const double d = x - m;
-    m = m + d / j;
-    sq = sq + (x - m) * d;
-  }
-  mean = m;
-  return std::isnan(m) ? kNaN : std::sqrt(sq / period);
-}
+using internal::window_deviation;
 
 // internal::sma, internal::moving_std and the envelope of finite values in
 // one pass, in blocks: first the running sums, the accuracy test and the

@@ -368,3 +368,12 @@ def test_reported_params_are_the_functions_defaults(key):
     args = _arguments(key)
     params = vm.strategy_defaults(key)["params"]
     _same(fn(*args, config=params), fn(*args))
+
+
+def test_described_strategies_are_not_technical_strategies():
+    assert not {"fundamental", "velmoric"} & set(vm.get_all_categories())
+    assert vm.get_strategy_by_id("altman-z-score") is None and vm.get_strategy_by_id("qarp") is None
+    assert not set(IDS.values()) & set(vm.get_strategy_defaults())
+    with pytest.raises(ValueError) as info:
+        vm.run_strategy("qarp", {"closes": [1.0, 2.0, 3.0]})
+    assert str(info.value) == "Unknown strategy: qarp"

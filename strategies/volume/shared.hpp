@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "indicators/internal/error.hpp"
-
 #include "strategies/registry/registration.hpp"
 
 namespace velmoric::strategies::volume {
 
+// The optimisation range of the strategies tuned by their period alone.
 inline constexpr std::string_view kPeriodBounds = R"([
 	{"param_name": "period", "min": 5.0, "max": 50.0, "step": 1.0}
 ])";

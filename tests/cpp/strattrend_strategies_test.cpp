@@ -368,6 +368,13 @@ TEST(StratTrendSignals, BuysAndSellsOnHandBuiltSeries) {
   Signals kama_steps_want(15, 0);
   kama_steps_want[10] = 1;
   kama_steps_want[14] = -1;
+  // At prices near 1e-8 the band's floor of 1e-9 swallows the lag of bars 7
+  // to 9 (the relation stays open, so bar 10 only settles it) and of bars
+  // 12 and 13 (the sell waits for bar 14 to leave the band below).
+  Series tiny_steps = kama_steps;
+  for (double& v : tiny_steps) v *= 1.1e-9;
+  Signals tiny_steps_want(15, 0);
+  tiny_steps_want[14] = -1;
   const Series hl_closes{10, 10, 10, 10, 12, 8}, hl_highs{11, 11, 11, 11, 22, 9}, hl_lows{9, 9, 9, 9, 11, 7};
   const Case cases[] = {
       // SMA(2): 10, 10, 11.5, 10, 7 against SMA(3): 10, 11, 10, 9; a touch is no cross.
@@ -384,6 +391,7 @@ TEST(StratTrendSignals, BuysAndSellsOnHandBuiltSeries) {
       {"wma_confirmation", "[2, 0.5]", {3, 3, 3, 4.5, 4.5, 3}, {}, {}, {}, {0, 0, 0, 1, 0, -1}},
       {"wma_momentum", "[2]", {3, 3, 3, 4.5, 4.5, 3}, {}, {}, {}, {0, 0, 0, 1, 1, -1}},
       {"dual_kama_crossover", "[2, 3]", kama_steps, {}, {}, {}, kama_steps_want},
+      {"dual_kama_crossover", "[2, 3]", tiny_steps, {}, {}, {}, tiny_steps_want},
       // A flat step leaves the state neutral; the second rise buys, the second fall sells.
       {"kama_slope", "[2, 2]", {5, 5, 5, 5, 6, 7, 8, 4, 3, 2}, {}, {}, {}, {0, 0, 0, 0, 0, 1, 0, 0, -1, 0}},
       // One step a run: every step fires.

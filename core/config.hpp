@@ -107,11 +107,11 @@ struct RecordName {
 };
 
 // The many records that hold one `period` field and nothing else.
-template <RecordName Name, std::uint32_t Default>
+template <RecordName Name, std::uint32_t Default, RecordName Description = "">
 struct PeriodConfig {
   std::optional<std::uint32_t> period;
   static constexpr auto spec() {
-    return record<PeriodConfig>(Name.view(), "", field("period", &PeriodConfig::period, Default));
+    return record<PeriodConfig>(Name.view(), Description.view(), field("period", &PeriodConfig::period, Default));
   }
 };
 

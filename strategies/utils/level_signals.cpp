@@ -1,10 +1,13 @@
 #include "strategies/utils/level_signals.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmoric::strategies::signals {
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 template <class Buy, class Sell>
 Signals build(std::size_t bars, std::size_t warmup, Buy buy, Sell sell) {
@@ -36,6 +39,13 @@ Signals line_crossings(Line line, Line buy_line, Line sell_line, std::size_t bar
   return build(
       bars, warmup, [&](std::size_t i) { return crossover(line, buy_line, i); },
       [&](std::size_t i) { return crossunder(line, sell_line, i); });
+}
+
+Signals slope_signals(Line line, std::size_t bars, double threshold, std::size_t warmup) {
+  const auto change = [&](std::size_t i) { return i != 0 && i < line.size() ? line[i] - line[i - 1] : kNaN; };
+  return build(
+      bars, warmup, [&](std::size_t i) { return change(i) > threshold; },
+      [&](std::size_t i) { return change(i) < -threshold; });
 }
 
 }  // namespace velmoric::strategies::signals

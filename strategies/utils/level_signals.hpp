@@ -1,6 +1,6 @@
-// Signal vectors built from crossings: a line against two levels, or a line
-// against two other lines. Bars before `warmup` and bars beyond the line
-// give 0; a bar that meets both tests buys.
+// Signal vectors built from crossings (a line against two levels, or a line
+// against two other lines) or from a line's bar-to-bar change. Bars before
+// `warmup` and bars beyond the line give 0; a bar that meets both tests buys.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +23,9 @@ Signals falling_buy_rising_sell(Line line, std::size_t bars, double buy_level, d
 // 1 where `line` crosses over `buy_line`, else -1 where it crosses under
 // `sell_line`.
 Signals line_crossings(Line line, Line buy_line, Line sell_line, std::size_t bars, std::size_t warmup = 0);
+
+// 1 where `line` rose from the previous bar by more than `threshold`, else
+// -1 where it fell by more than `threshold`.
+Signals slope_signals(Line line, std::size_t bars, double threshold, std::size_t warmup = 0);
 
 }  // namespace velmoric::strategies::signals

@@ -15,11 +15,12 @@
 #include "core/json.hpp"
 #include "strategies/registry/registration.hpp"
 #include "strategies/registry/runner.hpp"
+#include "strategy_test_support.hpp"
 
 namespace velmoric::strategies {
 namespace {
 
-using Series = std::vector<double>;
+using namespace test_support;
 
 // The pair strategies take their second series from the configuration.
 bool is_pair(std::string_view id) {
@@ -56,106 +57,9 @@ std::optional<json::Value> config_for(std::string_view id, std::string text, con
   return v;
 }
 
-std::optional<json::Value> cfg(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  auto v = json::parse_text(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v;
-}
-
-// An input together with the series it views. Moving it keeps the views
-// valid; a copy would not, so there is none.
-struct HeldInput : StrategyInput {
-  HeldInput() = default;
-  HeldInput(HeldInput&&) = default;
-  HeldInput(const HeldInput&) = delete;
-  View hold(Series s) {
-    held.push_back(std::move(s));
-    return held.back();
-  }
-  std::vector<Series> held;
-};
-
-HeldInput bars(Series closes, std::optional<Series> highs = std::nullopt, std::optional<Series> lows = std::nullopt) {
-  HeldInput in;
-  in.closes = in.hold(std::move(closes));
-  if (highs) in.highs = in.hold(std::move(*highs));
-  if (lows) in.lows = in.hold(std::move(*lows));
-  return in;
-}
-
-std::string outcome(std::string_view id, const StrategyInput& in, std::optional<json::Value> config) {
-  auto r = run_strategy(id, in, std::move(config));
-  return r ? std::string("<ok>") : r.error();
-}
-
-// A random walk with highs above and lows below the closes, and a second,
-// independent walk for the pair strategies.
-struct Market {
-  HeldInput input;
-  Series second;
-};
-Market random_market(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::normal_distribution<double> step(0.0, 1.0);
-  std::uniform_real_distribution<double> wick(0.05, 1.5);
-  Series c(n), h(n), l(n), s(n);
-  double price = 100.0, other = 50.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    price += step(rng);
-    other += step(rng);
-    c[i] = price;
-    h[i] = price + wick(rng);
-    l[i] = price - wick(rng);
-    s[i] = other;
-  }
-  return {bars(c, h, l), s};
-}
-
-const StrategyRegistration* registered(std::string_view id) {
-  const StrategyRegistration* found = nullptr;
-  strategy_registration_list().walk([&](const StrategyRegistration& r) {
-    if (r.id == id) found = &r;
-  });
-  return found;
-}
-
-constexpr const char* kU32 = R"({"type":["integer","null"],"format":"uint32","minimum":0.0})";
-constexpr const char* kF64 = R"({"type":["number","null"],"format":"double"})";
-constexpr const char* kText = R"({"type":["string","null"]})";
-constexpr const char* kF64List = R"({"type":["array","null"],"items":{"type":"number","format":"double"}})";
-
-// Properties are listed in the order the text must show them.
-std::string schema(const char* title, const char* description,
-                   std::initializer_list<std::pair<const char*, const char*>> properties) {
-  std::string out = std::string(R"({"$schema":"http://json-schema.org/draft-07/schema#","title":")") + title +
-                    R"(","description":")" + description + R"(","type":"object","properties":{)";
-  bool first = true;
-  for (const auto& [key, kind] : properties) {
-    out += std::string(first ? "" : ",") + '"' + key + "\":" + kind;
-    first = false;
-  }
-  return out + R"(},"additionalProperties":false})";
-}
-
-std::string bound(const char* name, const char* min, const char* max, const char* step) {
-  return std::string(R"({"max":)") + max + R"(,"min":)" + min + R"(,"param_name":")" + name + R"(","step":)" +
-         step + "}";
-}
-
 TEST(StratMomRegistrations, RecordsDefaultsAndSchemas) {
-  struct Case {
-    const char* id;
-    const char* name;
-    const char* category;
-    std::vector<std::string_view> timeframes;
-    const char* description;
-    std::string bounds;
-    const char* params;
-    std::string schema;
-  };
   const std::vector<std::string_view> intraday{"15m", "1h", "4h"}, hourly{"1h", "4h", "1d"};
-  const Case cases[] = {
+  const RegistrationCase cases[] = {
       {"rsi2", "RSI2 Momentum Strategy", "momentum", intraday,
        "Generates buy signals when RSI crosses above oversold level and sell signals when RSI crosses below overbought level",
        bound("period", "5.0", "30.0", "1.0") + "," + bound("oversold", "10.0", "40.0", "5.0") + "," +
@@ -255,22 +159,7 @@ TEST(StratMomRegistrations, RecordsDefaultsAndSchemas) {
        schema("PercentRankConfig", "Percent Rank Strategy configuration",
               {{"entryPercentile", kF64}, {"exitPercentile", kF64}, {"period", kU32}})},
   };
-  for (const auto& c : cases) {
-    const StrategyRegistration* r = registered(c.id);
-    ASSERT_NE(r, nullptr) << c.id;
-    EXPECT_EQ(r->name, c.name) << c.id;
-    EXPECT_EQ(r->category, c.category) << c.id;
-    EXPECT_EQ(std::vector<std::string_view>(r->default_timeframes.begin(), r->default_timeframes.end()),
-              c.timeframes)
-        << c.id;
-    EXPECT_EQ(r->description, c.description) << c.id;
-    EXPECT_EQ(r->kind, "signal") << c.id;
-    EXPECT_EQ(json::to_text(r->defaults()),
-              std::string(R"({"optimization_bounds":[)") + c.bounds + R"(],"params":)" + c.params + "}")
-        << c.id;
-    EXPECT_EQ(r->config_schema(), c.schema) << c.id;
-    EXPECT_EQ(&r->config_schema(), &r->config_schema()) << c.id;
-  }
+  for (const auto& c : cases) expect_registration(c);
 }
 
 TEST(StratMomRegistrations, CategoriesHoldElevenMomentumAndFourStatistics) {
@@ -441,19 +330,10 @@ TEST(StratMomConfig, BoundaryConfigurationsRun) {
   }
 }
 
-// The fewest bars a strategy accepts, and the first bar that can signal:
-// on many random markets no signal comes earlier and some comes exactly
-// there (a first bar of -1 skips the search where the levels are out of
-// reach of a random walk).
+// A first bar of -1 skips the search where the levels are out of reach of
+// a random walk.
 TEST(StratMomLengths, MinimumLengthAndFirstSignalBar) {
-  struct Case {
-    const char* id;
-    const char* config;
-    std::size_t min_bars;
-    const char* short_message;
-    long first_bar;
-  };
-  const Case cases[] = {
+  const LengthCase cases[] = {
       {"rsi2", "", 15, "Insufficient data: Insufficient data for RSI2 strategy", 15},
       {"rsi2", R"({"period": 2})", 3, "Insufficient data: Insufficient data for RSI2 strategy", 3},
       {"cci", "", 21, "Insufficient data: Insufficient data for CCI strategy", 20},
@@ -486,32 +366,8 @@ TEST(StratMomLengths, MinimumLengthAndFirstSignalBar) {
       {"percent_rank_ranking", "", 21, "Insufficient data: Insufficient data for Percent Rank strategy", 21},
       {"percent_rank_ranking", R"({"period": 3, "entryPercentile": 50, "exitPercentile": 50})", 4, "Insufficient data: Insufficient data for Percent Rank strategy", 4},
   };
-  for (const auto& c : cases) {
-    const std::string label = std::string(c.id) + " " + c.config;
-    // Empty series and one bar too few fail alike; the fewest accepted run.
-    for (std::size_t n : {std::size_t{0}, c.min_bars - 1}) {
-      const Market m = random_market(n, 1);
-      std::string want = c.short_message;
-      if (want.ends_with("got ")) want += std::to_string(n);
-      EXPECT_EQ(outcome(c.id, m.input, config_for(c.id, c.config, m.second)), want) << label << " n=" << n;
-    }
-    const Market fewest = random_market(c.min_bars, 2);
-    auto ok = run_strategy(c.id, fewest.input, config_for(c.id, c.config, fewest.second));
-    ASSERT_TRUE(ok.has_value()) << label << ": " << ok.error();
-    EXPECT_EQ(ok->size(), c.min_bars) << label;
-    if (c.first_bar < 0) continue;
-
-    const std::size_t first = static_cast<std::size_t>(c.first_bar);
-    int hits = 0;
-    for (unsigned seed = 0; seed < 600; ++seed) {
-      const Market m = random_market(std::max(first + 10, c.min_bars), 100 + seed);
-      auto r = run_strategy(c.id, m.input, config_for(c.id, c.config, m.second));
-      ASSERT_TRUE(r.has_value()) << label << ": " << r.error();
-      for (std::size_t i = 0; i < first; ++i) ASSERT_EQ((*r)[i], 0) << label << " bar " << i << " seed " << seed;
-      hits += (*r)[first] != 0;
-    }
-    EXPECT_GT(hits, 0) << label << ": no market signals on bar " << first;
-  }
+  for (const auto& c : cases)
+    expect_lengths(c, [&](const Market& m) { return config_for(c.id, c.config, m.second); });
 }
 
 // Which series must agree, and which failure wins when several apply.

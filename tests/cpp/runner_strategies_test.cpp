@@ -7,47 +7,14 @@
 #include "core/json.hpp"
 #include "strategies/registry/registration.hpp"
 #include "strategies/registry/runner.hpp"
+#include "tests/cpp/strategy_test_support.hpp"
 
 namespace velmoric::strategies {
 namespace {
 
-std::optional<json::Value> cfg(std::string_view text) {
-  auto v = json::parse_text(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v;
-}
+using namespace testing;
 
-// An input together with the series it views. Moving it keeps the views
-// valid; a copy would not, so there is none.
-struct HeldInput : StrategyInput {
-  HeldInput() = default;
-  HeldInput(HeldInput&&) = default;
-  HeldInput(const HeldInput&) = delete;
-  View hold(std::vector<double> s) {
-    held.push_back(std::move(s));
-    return held.back();
-  }
-  std::vector<std::vector<double>> held;
-};
-
-HeldInput closes(std::vector<double> c) {
-  HeldInput in;
-  in.closes = in.hold(std::move(c));
-  return in;
-}
-
-const StrategyRegistration* registered(std::string_view id) {
-  const StrategyRegistration* found = nullptr;
-  strategy_registration_list().walk([&](const StrategyRegistration& r) {
-    if (r.id == id) found = &r;
-  });
-  return found;
-}
-
-std::string run_error(std::string_view id, const StrategyInput& in, std::optional<json::Value> config) {
-  auto r = run_strategy(id, in, std::move(config));
-  return r ? std::string("<ok>") : r.error();
-}
+HeldInput closes(std::vector<double> c) { return bars(std::move(c)); }
 
 struct ErrorCase {
   const char* config;
@@ -59,8 +26,8 @@ TEST(RunnerLookup, FindsRegisteredIdsExactly) {
   EXPECT_NE(find_strategy("rsi"), nullptr);
   EXPECT_EQ(find_strategy("RSI"), nullptr);
   EXPECT_EQ(find_strategy(""), nullptr);
-  EXPECT_EQ(run_error("nope", closes({1.0}), std::nullopt), "Unknown strategy: nope");
-  EXPECT_EQ(run_error("Rsi", closes({1.0}), cfg("{}")), "Unknown strategy: Rsi");
+  EXPECT_EQ(outcome("nope", closes({1.0}), std::nullopt), "Unknown strategy: nope");
+  EXPECT_EQ(outcome("Rsi", closes({1.0}), cfg("{}")), "Unknown strategy: Rsi");
 }
 
 TEST(RunnerBuyAndHold, BuysOnTheFirstBarOnly) {
@@ -78,7 +45,7 @@ TEST(RunnerBuyAndHold, BuysOnTheFirstBarOnly) {
 }
 
 TEST(RunnerBuyAndHold, Errors) {
-  EXPECT_EQ(run_error("buy_and_hold", closes({}), std::nullopt),
+  EXPECT_EQ(outcome("buy_and_hold", closes({}), std::nullopt),
             "Validation error: Input arrays cannot be empty");
   const ErrorCase cases[] = {
       {R"({"period": 3})", "unknown field `period`, there are no fields"},
@@ -89,7 +56,7 @@ TEST(RunnerBuyAndHold, Errors) {
   };
   for (const auto& c : cases) {
     // The configuration is checked before the series.
-    EXPECT_EQ(run_error("buy_and_hold", closes({}), cfg(c.config)),
+    EXPECT_EQ(outcome("buy_and_hold", closes({}), cfg(c.config)),
               std::string("Config error: Invalid config for BuyAndHoldConfig: ") + c.message)
         << c.config;
   }
@@ -116,7 +83,7 @@ TEST(RunnerRsi, ConfigurationErrors) {
       // Checks come before the length test, and the first failing one wins.
       {R"({"period": 0, "oversold": -1})", "Validation error: RSI period must be at least 2"},
   };
-  for (const auto& c : cases) EXPECT_EQ(run_error("rsi", closes({1.0}), cfg(c.config)), c.message) << c.config;
+  for (const auto& c : cases) EXPECT_EQ(outcome("rsi", closes({1.0}), cfg(c.config)), c.message) << c.config;
 }
 
 TEST(RunnerRsi, AcceptedConfigurationsMatchTheDefaults) {
@@ -140,9 +107,9 @@ TEST(RunnerRsi, AcceptedConfigurationsMatchTheDefaults) {
 
 TEST(RunnerRsi, MinimumLength) {
   const std::string want = "Insufficient data: Insufficient data for RSI strategy";
-  EXPECT_EQ(run_error("rsi", closes({}), std::nullopt), want);
-  EXPECT_EQ(run_error("rsi", closes(std::vector<double>(14, 1.0)), std::nullopt), want);
-  EXPECT_EQ(run_error("rsi", closes({1.0, 2.0}), cfg(R"({"period": 2})")), want);
+  EXPECT_EQ(outcome("rsi", closes({}), std::nullopt), want);
+  EXPECT_EQ(outcome("rsi", closes(std::vector<double>(14, 1.0)), std::nullopt), want);
+  EXPECT_EQ(outcome("rsi", closes({1.0, 2.0}), cfg(R"({"period": 2})")), want);
   auto r = run_strategy("rsi", closes(std::vector<double>(15, 1.0)), std::nullopt);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(*r, Signals(15, 0));

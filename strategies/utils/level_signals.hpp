@@ -1,6 +1,6 @@
-// Signal vectors built from crossings: a line against two levels, or a line
-// against two other lines. Bars before `warmup` and bars beyond the line
-// give 0; a bar that meets both tests buys.
+// Signal vectors built from crossings or levels: a line against two levels,
+// or a line against two other lines. Bars before `warmup` and bars beyond the
+// line give 0; a bar that meets both tests buys.
 #pragma once
 
 #include <algorithm>

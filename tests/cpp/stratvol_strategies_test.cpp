@@ -481,6 +481,9 @@ TEST(StratVolSignals, BuysAndSellsOnHandBuiltSeries) {
   // Closes on alternate sides of the two-bar midline from bar 2 on.
   Series alternating{10, 10};
   for (int i = 0; i < 12; ++i) alternating.push_back(i % 2 == 0 ? 12.0 : 8.0);
+  Series five_apart{10, 10};
+  for (double level : {12.0, 8.0, 12.0}) five_apart.insert(five_apart.end(), 5, level);
+  five_apart.insert(five_apart.end(), 2, 8.0);
   const Case cases[] = {
       // Breakouts against returns on the same jumps.
       {"bollinger_bands", R"({"period": 5, "stdDev": 1})", jump, {}, {}, at(20, {{8, 1}, {14, -1}})},
@@ -488,6 +491,8 @@ TEST(StratVolSignals, BuysAndSellsOnHandBuiltSeries) {
       {"keltner_channel_breakout", R"({"period": 5})", jump, jump_highs, jump_lows, at(20, {{8, 1}, {14, -1}})},
       {"keltner_channel_reversion", R"({"period": 5})", jump, jump_highs, jump_lows, at(20, {{9, -1}, {15, 1}})},
       {"keltner_volatility_breakout", R"({"period": 5})", jump, jump_highs, jump_lows, at(20, {{8, -1}, {14, 1}})},
+      // Highs below lows at bar 0 turn the channel inside out: the sell test comes first.
+      {"keltner_volatility_breakout", R"({"period": 2})", Series(3, 10.0), Series{9, 10, 10}, Series{11, 10, 10}, {0, 0, -1}},
       {"donchian_breakout", R"({"period": 5})", jump, {}, {}, at(20, {{8, 1}, {14, -1}})},
       {"donchian_breakout", R"({"period": 2})", rising, {}, {}, {0, 0, 0, 1, 1, 1, 1, 1}},
       {"donchian_reversion", R"({"period": 2})", rising, {}, {}, Signals(8, 0)},
@@ -532,6 +537,8 @@ TEST(StratVolSignals, BuysAndSellsOnHandBuiltSeries) {
       {"revin_ribbons_strategy", R"({"period": 2})", alternating, {}, {}, at(14, {{2, 1}, {3, -1}, {4, 1}, {10, 1}, {11, -1}, {12, 1}})},
       // Held through the cooldown, the long of bar 4 survives bar 10; the run restarts at bar 11.
       {"revin_ribbons_strategy", R"({"period": 2, "exitFlatOnCooldown": false})", alternating, {}, {}, at(14, {{2, 1}, {3, -1}, {4, 1}, {11, -1}, {12, 1}, {13, -1}})},
+      // Changes five bars apart still run together with a period of 2.
+      {"revin_ribbons_strategy", R"({"period": 2})", five_apart, {}, {}, at(19, {{2, 1}, {7, -1}, {12, 1}, {18, -1}})},
       // Without a cooldown the limit only resets the count.
       {"revin_ribbons_strategy", R"({"period": 2, "cooldownBars": 0})", alternating, {}, {}, at(14, {{2, 1}, {3, -1}, {4, 1}, {5, -1}, {6, 1}, {7, -1}, {8, 1}, {9, -1}, {10, 1}, {11, -1}, {12, 1}, {13, -1}})},
       // A forgiveness as wide as the ribbons keeps every close inside it.

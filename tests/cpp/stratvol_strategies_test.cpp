@@ -2,7 +2,6 @@
 // across the strategies.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -151,7 +150,9 @@ TEST(StratVolRegistrations, RecordsDefaultsAndSchemas) {
     EXPECT_EQ(json::to_text(r->defaults()),
               std::string(R"({"optimization_bounds":[)") + c.bounds + R"(],"params":)" + c.params + "}")
         << c.id;
-    if (!c.schema.empty()) EXPECT_EQ(r->config_schema(), c.schema) << c.id;
+    if (!c.schema.empty()) {
+      EXPECT_EQ(r->config_schema(), c.schema) << c.id;
+    }
     EXPECT_EQ(&r->config_schema(), &r->config_schema()) << c.id;
   }
 

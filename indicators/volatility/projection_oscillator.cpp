@@ -15,6 +15,45 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// Windows of at most this many bars are worked without running structures:
+// their extremes are scanned afresh at every bar and, over bars numbered one
+// after another, their lines slid in constant time.
+constexpr std::size_t kDirectWindow = 32;
+
+// The least-squares line through the points first..last of ys, at positions
+// numbered one after another from `x_first`, whose mean and spread are
+// known: one pass over the ys, taken from the window's first y so that the
+// price level does not cancel the slope away. (0, 0) for a single point,
+// NaN where a y is not finite.
+std::pair<double, double> fit_consecutive(double x_first, In ys, std::size_t first, std::size_t last) {
+  const std::size_t k = last + 1 - first;
+  if (k < 2) return {0.0, 0.0};
+  const double count = static_cast<double>(k), centre = (count - 1.0) / 2.0;
+  const double sxx = count * (count * count - 1.0) / 12.0;
+  const double y0 = ys[first];
+  // Two partial sums each, so that consecutive additions do not wait on
+  // one another. A y that is not finite leaves the sums not finite.
+  const double* y = ys.data() + first;
+  double sy0 = 0.0, sy1 = 0.0, sxy0 = 0.0, sxy1 = 0.0, offset = -centre;
+  std::size_t t = 0;
+  for (; t + 1 < k; t += 2, offset += 2.0) {
+    const double a = y[t] - y0, b = y[t + 1] - y0;
+    sy0 += a;
+    sy1 += b;
+    sxy0 += offset * a;
+    sxy1 += (offset + 1.0) * b;
+  }
+  if (t < k) {
+    const double a = y[t] - y0;
+    sy0 += a;
+    sxy0 += offset * a;
+  }
+  const double sy = sy0 + sy1, sxy = sxy0 + sxy1;
+  if (!std::isfinite(sy + sxy)) return {kNaN, kNaN};
+  const double slope = sxy / sxx;
+  return {slope, y0 + sy / count - (x_first + centre) * slope};
+}
+
 // The largest of v[j] + slope * (i - j) over the window of position i, for a
 // slope that changes from one position to the next. The window's points are
 // kept as upper hulls, split at a block boundary: a prefix of the current
@@ -26,24 +65,24 @@ class ProjectedExtreme {
  public:
   // sign -1 turns the largest projection into the smallest of the values.
   ProjectedExtreme(In values, double sign, std::size_t period)
-      : values_(values), sign_(sign), period_(period), block_(period < values.size() ? period : values.size()) {}
+      : values_(values), sign_(sign), period_(period), block_(period < values.size() ? period : values.size()) {
+    if (!direct()) return;
+    signed_.resize(values.size());
+    for (std::size_t j = 0; j < values.size(); ++j) signed_[j] = std::isfinite(values[j]) ? value(j) : -kInf;
+  }
 
   // Positions 0, 1, 2, ... in order; slope already carries the sign.
   double next(double slope) {
     const std::size_t i = next_++;
-    if (i > 0 && i % block_ == 0) start_block(i);
     const std::size_t first = i + 1 > period_ ? i + 1 - period_ : 0;
-    while (!undo_.empty() && suffix_first_ < first) {
-      undo();
-      ++suffix_first_;
-    }
-    if (std::isfinite(values_[i])) append(i);
+    if (!direct()) advance(i, first);
     if (first == i) {
       const double v = value(i) + slope * 0.0;
       return std::isnan(v) ? -kInf : v;
     }
     if (std::isnan(slope)) return -kInf;
     if (std::isinf(slope)) return slope;
+    if (direct()) return scan(first, i, slope);
     return std::max(best(prefix_, i, slope), best(suffix_, i, slope));
   }
 
@@ -54,6 +93,30 @@ class ProjectedExtreme {
   };
 
   double value(std::size_t j) const { return sign_ * values_[j]; }
+
+  // A short window is scanned whole: a handful of products costs less than
+  // keeping its hulls.
+  bool direct() const { return period_ <= kDirectWindow; }
+
+  // Non-finite values stand as -infinity, which no finite slope lifts.
+  double scan(std::size_t first, std::size_t i, double slope) const {
+    double out = -kInf, distance = static_cast<double>(i - first);
+    for (std::size_t j = first; j <= i; ++j, distance -= 1.0) {
+      const double v = signed_[j] + slope * distance;
+      out = v > out ? v : out;
+    }
+    return out;
+  }
+
+  // The hulls of the window ending at i, which starts at `first`.
+  void advance(std::size_t i, std::size_t first) {
+    if (i > 0 && i % block_ == 0) start_block(i);
+    while (!undo_.empty() && suffix_first_ < first) {
+      undo();
+      ++suffix_first_;
+    }
+    if (std::isfinite(values_[i])) append(i);
+  }
 
   // Whether b lies on or below the line through a and c (a left of b left of c).
   bool hidden(std::size_t a, std::size_t b, std::size_t c) const {
@@ -111,15 +174,70 @@ class ProjectedExtreme {
   double sign_;
   std::size_t period_, block_;
   std::size_t next_ = 0;
+  std::vector<double> signed_;  // the scanned values, in direct mode
   std::vector<std::size_t> prefix_, suffix_, log_;
   std::vector<Insertion> undo_;  // one per position of the suffix still held, leftmost last
   std::size_t suffix_first_ = 0;
 };
 
+// rolling_regression for positions numbered one after another. The windows
+// still filling are fitted afresh; a full window slides in constant time on
+// two sums of the ys' deviations from an anchor, plain and weighted by the
+// centred position, refitted from a new anchor once every window so that
+// rounding cannot build up.
+RegressionLines consecutive_regression(std::size_t p, std::span<const std::size_t> xs, In ys) {
+  const std::size_t n = ys.size();
+  RegressionLines out(n, {0.0, 0.0});
+  if (p < 2) return out;
+  const double count = static_cast<double>(p), centre = (count - 1.0) / 2.0;
+  const double sxx = count * (count * count - 1.0) / 12.0;
+  double anchor = 0.0, sum = 0.0, weighted = 0.0;
+  std::size_t fitted_at = 0, non_finite = 0;
+  bool fitted = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    non_finite += !std::isfinite(ys[i]);
+    if (i >= p) non_finite -= !std::isfinite(ys[i - p]);
+    const std::size_t first = i + 1 - std::min(i + 1, p);
+    if (i + 1 < p) {
+      out[i] = fit_consecutive(static_cast<double>(xs[first]), ys, first, i);
+      continue;
+    }
+    if (non_finite > 0) {
+      out[i] = {kNaN, kNaN};
+      fitted = false;
+      continue;
+    }
+    if (!fitted || i - fitted_at >= p) {
+      anchor = ys[first];
+      sum = weighted = 0.0;
+      for (std::size_t t = 0; t < p; ++t) {
+        const double d = ys[first + t] - anchor;
+        sum += d;
+        weighted += (static_cast<double>(t) - centre) * d;
+      }
+      fitted_at = i;
+      fitted = true;
+    } else {
+      // Every position but the entering one moves one step towards the start.
+      const double leaving = ys[first - 1] - anchor, entering = ys[i] - anchor;
+      weighted += centre * leaving - (sum - leaving) + centre * entering;
+      sum += entering - leaving;
+    }
+    const double slope = weighted / sxx;
+    out[i] = {slope, anchor + sum / count - (static_cast<double>(xs[first]) + centre) * slope};
+  }
+  return out;
+}
+
 }  // namespace
 
 RegressionLines rolling_regression(std::size_t period, std::span<const std::size_t> xs, In ys) {
   const std::size_t n = ys.size(), p = std::max<std::size_t>(period, 1);
+  if (p <= kDirectWindow) {
+    bool consecutive = true;
+    for (std::size_t i = 1; i < n && consecutive; ++i) consecutive = xs[i] == xs[i - 1] + 1;
+    if (consecutive) return consecutive_regression(p, xs, ys);
+  }
   RegressionLines out(n, {0.0, 0.0});
   // Deviations from shifts near the window means, so that neither bar
   // numbers nor price levels far from zero cancel the slope away. The

@@ -1,6 +1,5 @@
 #include "strategies/utils/level_signals.hpp"
 
-#include <algorithm>
 #include <limits>
 
 namespace velmoric::strategies::signals {
@@ -9,43 +8,40 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-template <class Buy, class Sell>
-Signals build(std::size_t bars, std::size_t warmup, Buy buy, Sell sell) {
-  Signals out(bars, 0);
-  for (std::size_t i = std::min(warmup, bars); i < bars; ++i) {
-    if (buy(i)) out[i] = 1;
-    else if (sell(i)) out[i] = -1;
-  }
-  return out;
-}
-
 }  // namespace
 
 Signals rising_buy_falling_sell(Line line, std::size_t bars, double buy_level, double sell_level,
                                 std::size_t warmup) {
-  return build(
+  return buy_first(
       bars, warmup, [&](std::size_t i) { return crossed_above(line, i, buy_level); },
       [&](std::size_t i) { return crossed_below(line, i, sell_level); });
 }
 
 Signals falling_buy_rising_sell(Line line, std::size_t bars, double buy_level, double sell_level,
                                 std::size_t warmup) {
-  return build(
+  return buy_first(
       bars, warmup, [&](std::size_t i) { return crossed_below(line, i, buy_level); },
       [&](std::size_t i) { return crossed_above(line, i, sell_level); });
 }
 
 Signals line_crossings(Line line, Line buy_line, Line sell_line, std::size_t bars, std::size_t warmup) {
-  return build(
+  return buy_first(
       bars, warmup, [&](std::size_t i) { return crossover(line, buy_line, i); },
       [&](std::size_t i) { return crossunder(line, sell_line, i); });
 }
 
 Signals slope_signals(Line line, std::size_t bars, double threshold, std::size_t warmup) {
   const auto change = [&](std::size_t i) { return i != 0 && i < line.size() ? line[i] - line[i - 1] : kNaN; };
-  return build(
+  return buy_first(
       bars, warmup, [&](std::size_t i) { return change(i) > threshold; },
       [&](std::size_t i) { return change(i) < -threshold; });
+}
+
+Signals below_buy_above_sell(Line line, std::size_t bars, double buy_level, double sell_level,
+                             std::size_t warmup) {
+  return buy_first(
+      bars, warmup, [&](std::size_t i) { return i < line.size() && line[i] < buy_level; },
+      [&](std::size_t i) { return i < line.size() && line[i] > sell_level; });
 }
 
 }  // namespace velmoric::strategies::signals

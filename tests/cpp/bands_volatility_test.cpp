@@ -386,6 +386,36 @@ TEST(BandsProjection, RollingRegressionFitsEachWindow) {
   EXPECT_TRUE(same_x[2].first == 0 && same_x[2].second == 0);
 }
 
+// Windows that slide over many bars keep the slope of a fresh fit: a long
+// walk at a high price level, with a NaN that empties and refills the sums.
+TEST(BandsProjection, SlidingLinesStayFreshFits) {
+  const std::size_t n = 50000;
+  Series ys = walk(n, 1e6, 2, 8);
+  ys[20000] = NaN;
+  std::vector<std::size_t> xs(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = i + 7;
+  for (std::size_t p : {2u, 5u, 14u, 32u}) {
+    const auto lines = vv::rolling_regression(p, xs, ys);
+    for (std::size_t i = p; i < n; i += 997) {
+      if (i >= 20000 && i < 20000 + p) continue;
+      long double sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (std::size_t j = i + 1 - p; j <= i; ++j) {
+        sx += xs[j];
+        sy += ys[j];
+      }
+      const long double mx = sx / p, my = sy / p;
+      for (std::size_t j = i + 1 - p; j <= i; ++j) {
+        sxx += (xs[j] - mx) * (xs[j] - mx);
+        sxy += (xs[j] - mx) * (ys[j] - my);
+      }
+      const double slope = static_cast<double>(sxy / sxx);
+      EXPECT_NEAR(lines[i].first, slope, 1e-9 * (1 + std::fabs(slope))) << "p=" << p << " i=" << i;
+      EXPECT_NEAR(lines[i].second, static_cast<double>(my - mx * (sxy / sxx)), 1e-6) << "p=" << p << " i=" << i;
+    }
+    EXPECT_TRUE(std::isnan(lines[20000 + p - 1].first)) << p;
+  }
+}
+
 TEST(BandsRevin, ChecksInOrderAndSpacesTheBands) {
   const Series h{11, 12, 13}, l{9, 10, 11}, c{10, 11, 12};
   using C = vv::RevinRibbonsConfig;

@@ -158,5 +158,297 @@ TEST(StratTrendMoreRegistrations, TrendCategoryHoldsAllTwentyNine) {
   }
 }
 
+
+// Reader and parameter failures come before any series is looked at, so
+// one bar is enough to reach them; where nothing is checked the bar runs
+// on or fails its length test.
+TEST(StratTrendMoreConfig, ReaderAndParameterMessagesInOrder) {
+  struct Case {
+    const char* id;
+    const char* config;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"kdj", R"({"period": 4})", "Validation error: KDJ period must be between 5 and 100"},
+      {"kdj", R"({"period": 101, "period1": 1})", "Validation error: KDJ period must be between 5 and 100"},
+      {"kdj", R"({"period1": 1})", "Validation error: KDJ period1 must be between 2 and 20"},
+      {"kdj", R"({"period1": 21, "period2": 21})", "Validation error: KDJ period1 must be between 2 and 20"},
+      {"kdj", R"({"period2": 21})", "Validation error: KDJ period2 must be between 2 and 20"},
+      {"kdj", R"({"period2": 1, "oversold": 90})", "Validation error: KDJ period2 must be between 2 and 20"},
+      {"kdj", R"({"oversold": 80, "overbought": 80})", "Validation error: KDJ oversold must be less than overbought"},
+      {"kdj", R"({"oversold": 85})", "Validation error: KDJ oversold must be less than overbought"},
+      {"kdj", R"({"overbought": 150, "oversold": -50})", "Insufficient data: Insufficient data for KDJ strategy"},
+      {"kdj", "[14, 3, 3, 80]", "Config error: Invalid config for KdjConfig: invalid length 4, expected struct KdjConfig with 5 elements"},
+      {"larsson", R"({"useConsolidatingFilter": true})", "Config error: Invalid config for LarssonConfig: invalid type: boolean `true`, expected i32"},
+      {"larsson", R"({"signalOffset": 2147483648})", "Config error: Invalid config for LarssonConfig: invalid value: integer `2147483648`, expected i32"},
+      {"larsson", R"({"signalOffset": -2147483649})", "Config error: Invalid config for LarssonConfig: invalid value: integer `-2147483649`, expected i32"},
+      {"larsson", R"({"consolidatingLookback": 10.0})", "Config error: Invalid config for LarssonConfig: invalid type: floating point `10.0`, expected i32"},
+      {"larsson", R"({"filter": 1})", "Config error: Invalid config for LarssonConfig: unknown field `filter`, expected one of `useConsolidatingFilter`, `consolidatingLookback`, `consolidatingThresholdPct`, `signalOffset`"},
+      {"larsson", "[1, 10, 0.02]", "Config error: Invalid config for LarssonConfig: invalid length 3, expected struct LarssonConfig with 4 elements"},
+      {"larsson", R"({"consolidatingLookback": -5, "signalOffset": -2147483648})", "Insufficient data: Insufficient data for Larsson strategy (need at least 30 bars)"},
+      {"balance_of_power", R"({"period": 0})", "<ok>"},
+      {"balance_of_power", R"({"period": 14.0})", "Config error: Invalid config for BalanceOfPowerConfig: invalid type: floating point `14.0`, expected u32"},
+      {"balance_of_power", R"({"length": 14})", "Config error: Invalid config for BalanceOfPowerConfig: unknown field `length`, expected `period`"},
+      {"balance_of_power", "[]", "Config error: Invalid config for BalanceOfPowerConfig: invalid length 0, expected struct BalanceOfPowerConfig with 1 element"},
+      {"chande_forecast_oscillator", R"({"period": 1})", "Validation error: CFO period must be between 2 and 100"},
+      {"chande_forecast_oscillator", R"({"period": 101})", "Validation error: CFO period must be between 2 and 100"},
+      {"chande_forecast_oscillator", R"({"period": 2, "oversold": 80, "overbought": 20})", "Insufficient data: Insufficient data for Chande Forecast Oscillator strategy"},
+      {"adx", R"({"period": 1})", "Validation error: ADX period must be between 2 and 100"},
+      {"adx", R"({"period": 101})", "Validation error: ADX period must be between 2 and 100"},
+      {"adx", R"({"period": 14.0})", "Config error: Invalid config for ADXConfig: invalid type: floating point `14.0`, expected u32"},
+      {"dmi", R"({"periodDi": 1, "periodAdx": 1})", "Validation error: DMI DI period must be between 2 and 100"},
+      {"dmi", R"({"periodAdx": 101})", "Validation error: DMI ADX period must be between 2 and 100"},
+      {"lin_reg_slope", R"({"period": 1, "slopePeriod": 0})", "Validation error: LinReg period must be between 2 and 100"},
+      {"lin_reg_slope", R"({"slopePeriod": 0, "periodAdx": 1})", "Validation error: Slope period must be between 1 and 50"},
+      {"lin_reg_slope", R"({"slopePeriod": 51})", "Validation error: Slope period must be between 1 and 50"},
+      {"lin_reg_slope", R"({"periodAdx": 1})", "Validation error: ADX period must be between 2 and 100"},
+      {"aroon", R"({"period": 1})", "Validation error: Aroon period must be between 2 and 100"},
+      {"aroon", R"({"period": 101})", "Validation error: Aroon period must be between 2 and 100"},
+      {"parabolic_sar", R"({"step": "0.02"})", "Config error: Invalid config for ParabolicSarConfig: invalid type: string \"0.02\", expected f64"},
+      {"parabolic_sar", R"({"max": 0.2})", "Config error: Invalid config for ParabolicSarConfig: unknown field `max`, expected `step` or `maxStep`"},
+      {"parabolic_sar", R"({"step": -1, "maxStep": 0})", "Insufficient data: Insufficient data for Parabolic SAR strategy"},
+      {"super_trend", R"({"period": 1})", "Validation error: SuperTrend period must be between 2 and 100"},
+      {"super_trend", R"({"period": 101})", "Validation error: SuperTrend period must be between 2 and 100"},
+      {"super_trend", R"({"period": 3.0})", "Config error: Invalid config for SuperTrendConfig: invalid type: floating point `3.0`, expected u32"},
+      {"pivot_points", R"({"period": 1})", "Validation error: Pivot Points period must be between 2 and 100"},
+      {"pivot_points", R"({"period": 101})", "Validation error: Pivot Points period must be between 2 and 100"},
+      {"pivot_points", R"({"periodHigh": 2.5})", "Config error: Invalid config for PivotPointsConfig: invalid type: floating point `2.5`, expected u32"},
+      {"typical_price", R"({"period": 14})", "Config error: Invalid config for TypicalPriceConfig: unknown field `period`, there are no fields"},
+      {"typical_price", "[1]", "Config error: Invalid config for TypicalPriceConfig: invalid length 1, expected fewer elements in array"},
+      {"typical_price", "5", "Config error: Invalid config for TypicalPriceConfig: invalid type: integer `5`, expected struct TypicalPriceConfig"},
+      {"typical_price", "{}", "<ok>"},
+      {"typical_price", "[]", "<ok>"},
+      {"fibonacci_retracement", R"({"period": 9, "fibLevel": 2})", "Validation error: Fibonacci period must be between 10 and 200"},
+      {"fibonacci_retracement", R"({"period": 201})", "Validation error: Fibonacci period must be between 10 and 200"},
+      {"fibonacci_retracement", R"({"fibLevel": 1.5})", "Validation error: Fibonacci level must be between 0 and 1"},
+      {"fibonacci_retracement", R"({"fibLevel": -0.1})", "Validation error: Fibonacci level must be between 0 and 1"},
+      {"fibonacci_retracement", R"({"fibLevel": 1})", "Insufficient data: Insufficient data for Fibonacci Retracement strategy"},
+      {"alma_crossover", R"({"fastPeriod": 1, "slowPeriod": 1})", "Validation error: ALMA fast period must be between 2 and 100"},
+      {"alma_crossover", R"({"fastPeriod": 101})", "Validation error: ALMA fast period must be between 2 and 100"},
+      {"alma_crossover", R"({"slowPeriod": 201, "offset": 5})", "Validation error: ALMA slow period must be between 2 and 200"},
+      {"alma_hma_divergence", R"({"fastPeriod": 51})", "Validation error: ALMA fast period must be between 2 and 50"},
+      {"alma_hma_divergence", R"({"slowPeriod": 101})", "Validation error: HMA slow period must be between 2 and 100"},
+      {"alma_hma_divergence", R"({"offset": 1.01, "divergenceThreshold": 0})", "Validation error: ALMA offset must be between 0 and 1"},
+      {"alma_hma_divergence", R"({"offset": -0.01})", "Validation error: ALMA offset must be between 0 and 1"},
+      {"alma_hma_divergence", R"({"divergenceThreshold": 0})", "Validation error: Divergence threshold must be positive"},
+      {"alma_hma_divergence", R"({"divergenceThreshold": -0.5})", "Validation error: Divergence threshold must be positive"},
+      {"hma_trend", R"({"period": 1})", "Validation error: HMA period must be between 2 and 200"},
+      {"hma_trend", R"({"period": 201})", "Validation error: HMA period must be between 2 and 200"},
+      {"lin_reg_channel", R"({"period": 201})", "Validation error: Linear Regression Channel period must be between 2 and 200"},
+      {"lin_reg_channel", R"({"period": 1})", "Validation error: Linear Regression Channel period must be between 2 and 200"},
+      {"lin_reg_channel", R"({"offset": "1"})", "Config error: Invalid config for LinRegChannelConfig: invalid type: string \"1\", expected f64"},
+      {"vortex", R"({"period": 1})", "Validation error: Vortex period must be between 2 and 100"},
+      {"vortex", "[101]", "Validation error: Vortex period must be between 2 and 100"},
+      {"vortex", "[]", "Config error: Invalid config for VortexConfig: invalid length 0, expected struct VortexConfig with 1 element"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.id, bars({1.0}), cfg(c.config)), c.message) << c.id << " " << c.config;
+}
+
+// Configurations that must run as another does, on one market.
+TEST(StratTrendMoreConfig, EquivalentConfigurations) {
+  struct Case {
+    const char* id;
+    const char* a;
+    const char* b;
+  };
+  const Case same[] = {
+      {"kdj", "", R"({"period2": null})"},
+      {"kdj", "", "[14, 3, 20, 80, 20]"},
+      {"larsson", "", "{}"},
+      {"larsson", R"({"useConsolidatingFilter": 0})", R"({"useConsolidatingFilter": -1})"},
+      {"balance_of_power", "", R"({"period": 1000})"},
+      {"chande_forecast_oscillator", "[14, 0.5, -0.5]", R"({"overbought": 0.5, "oversold": -0.5})"},
+      {"adx", "", R"({"period": null})"},
+      {"dmi", R"({"periodDi": 5})", R"({"periodDi": 30})"},
+      {"lin_reg_slope", "", "[20, 10, 14, 25]"},
+      {"aroon", "", "{}"},
+      {"parabolic_sar", "", "[0.02, 0.02]"},
+      {"super_trend", "", "{}"},
+      {"pivot_points", "", R"({"periodHigh": 500, "periodLow": 0})"},
+      {"typical_price", "", "{}"},
+      {"fibonacci_retracement", "", "[50, 0.618]"},
+      {"alma_crossover", "", "[9, 21, 0.85]"},
+      {"alma_hma_divergence", "", "{}"},
+      {"hma_trend", "", "[21]"},
+      // Offsets are whole bars, truncated toward zero.
+      {"lin_reg_channel", "", R"({"offset": 0.99})"},
+      {"lin_reg_channel", R"({"offset": 1})", R"({"offset": 1.9})"},
+      {"lin_reg_channel", R"({"offset": -1})", R"({"offset": -1.5})"},
+      {"vortex", "", "[14]"},
+  };
+  Market m = random_market(400, 5);
+  Series opens(m.input.closes.begin(), m.input.closes.end());
+  std::rotate(opens.rbegin(), opens.rbegin() + 1, opens.rend());
+  m.input.opens = m.input.hold(std::move(opens));
+  auto run = [&](const char* id, const char* config) {
+    auto r = run_strategy(id, m.input, cfg(config));
+    EXPECT_TRUE(r.has_value()) << id << " " << config << ": " << (r ? "" : r.error());
+    return r.value_or(Signals{});
+  };
+  for (const auto& c : same) {
+    const Signals a = run(c.id, c.a);
+    EXPECT_EQ(a.size(), m.input.closes.size()) << c.id << " " << c.a;
+    EXPECT_NE(std::count(a.begin(), a.end(), 0), static_cast<long>(a.size())) << c.id << " " << c.a;
+    EXPECT_EQ(a, run(c.id, c.b)) << c.id << " " << c.a << " vs " << c.b;
+  }
+  // A signed offset reads the line ahead of the newest bar, or behind it.
+  EXPECT_NE(run("lin_reg_channel", R"({"offset": -1})"), run("lin_reg_channel", ""));
+  EXPECT_NE(run("lin_reg_channel", R"({"offset": 1})"), run("lin_reg_channel", ""));
+}
+
+// The first bar is where a random market can first signal.
+TEST(StratTrendMoreLengths, MinimumLengthAndFirstSignalBar) {
+  const LengthCase cases[] = {
+      {"kdj", "", 17, "Insufficient data: Insufficient data for KDJ strategy", 17},
+      {"kdj", R"({"period": 5, "period1": 2})", 7, "Insufficient data: Insufficient data for KDJ strategy", 7},
+      {"larsson", "", 30, "Insufficient data: Insufficient data for Larsson strategy (need at least 30 bars)", 30},
+      // Without opens every balance is 0.
+      {"balance_of_power", "", 1, "Validation error: Input arrays cannot be empty", -1},
+      {"chande_forecast_oscillator", "[14, 0.5, -0.5]", 14, "Insufficient data: Insufficient data for Chande Forecast Oscillator strategy", 14},
+      {"chande_forecast_oscillator", "[2, 0.5, -0.5]", 2, "Insufficient data: Insufficient data for Chande Forecast Oscillator strategy", 2},
+      {"adx", "", 42, "Insufficient data: Insufficient data for ADX strategy", 42},
+      {"adx", "[5, 20]", 15, "Insufficient data: Insufficient data for ADX strategy", 15},
+      {"dmi", "", 42, "Insufficient data: Insufficient data for DMI strategy", 42},
+      {"dmi", "[30, 5, 20]", 15, "Insufficient data: Insufficient data for DMI strategy", 15},
+      {"lin_reg_slope", "", 42, "Insufficient data: Insufficient data for Linear Regression Slope strategy", 42},
+      {"lin_reg_slope", "[5, 3, 2, 20]", 8, "Insufficient data: Insufficient data for Linear Regression Slope strategy", 8},
+      {"aroon", "", 14, "Insufficient data: Insufficient data for Aroon strategy", 14},
+      {"parabolic_sar", "", 2, "Insufficient data: Insufficient data for Parabolic SAR strategy", 1},
+      {"super_trend", "", 3, "Insufficient data: Insufficient data for SuperTrend strategy", -1},
+      {"super_trend", "[3, 0.5]", 3, "Insufficient data: Insufficient data for SuperTrend strategy", 3},
+      {"super_trend", "[10, 1]", 10, "Insufficient data: Insufficient data for SuperTrend strategy", 10},
+      {"pivot_points", "", 20, "Insufficient data: Insufficient data for Pivot Points strategy", 19},
+      {"pivot_points", R"({"period": 2})", 2, "Insufficient data: Insufficient data for Pivot Points strategy", 1},
+      {"typical_price", "", 1, "Validation error: Input arrays cannot be empty", 0},
+      {"fibonacci_retracement", "", 50, "Insufficient data: Insufficient data for Fibonacci Retracement strategy", 50},
+      {"fibonacci_retracement", "[10, 0]", 10, "Insufficient data: Insufficient data for Fibonacci Retracement strategy", 10},
+      {"alma_crossover", "", 21, "Insufficient data: Insufficient data for ALMA Crossover strategy", 21},
+      // A fast period above the slow one leaves the fast line undefined longer.
+      {"alma_crossover", R"({"fastPeriod": 30, "slowPeriod": 20})", 20, "Insufficient data: Insufficient data for ALMA Crossover strategy", 30},
+      // The HMA is first defined at bar 23.
+      {"alma_hma_divergence", "", 21, "Insufficient data: Insufficient data for ALMA HMA Divergence strategy", 23},
+      {"hma_trend", "", 22, "Insufficient data: Insufficient data for HMA Trend strategy", 24},
+      {"lin_reg_channel", "", 20, "Insufficient data: Insufficient data for Linear Regression Channel strategy", 20},
+      {"lin_reg_channel", "[2, 0]", 2, "Insufficient data: Insufficient data for Linear Regression Channel strategy", 2},
+      {"vortex", "", 14, "Insufficient data: Insufficient data for Vortex strategy", 14},
+  };
+  for (const auto& c : cases) expect_lengths(c, [&](const Market&) { return cfg(c.config); });
+}
+
+// Which series must agree, which length decides, and which failure wins
+// when several apply.
+TEST(StratTrendMoreLengths, SeriesLengthRules) {
+  struct Case {
+    const char* id;
+    const char* config;
+    std::size_t closes;
+    long highs, lows, opens;  // -1: not given
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"kdj", "", 30, 31, -1, -1, "Arrays must have equal length: Array at index 1 has length 30, expected 31"},
+      {"kdj", "", 30, 31, 31, -1, "Arrays must have equal length: Array at index 2 has length 30, expected 31"},
+      {"kdj", "", 30, -1, 29, -1, "Arrays must have equal length: Array at index 1 has length 29, expected 30"},
+      {"kdj", "", 16, 30, 30, -1, "Insufficient data: Insufficient data for KDJ strategy"},
+      {"kdj", "", 30, -1, -1, -1, "<ok>"},
+      {"larsson", "", 40, 41, -1, -1, "Validation error: All input arrays must have equal length"},
+      {"larsson", "", 40, -1, 39, -1, "Validation error: All input arrays must have equal length"},
+      {"larsson", "", 20, 21, 21, -1, "Validation error: All input arrays must have equal length"},
+      {"balance_of_power", "", 6, -1, -1, 5, "Arrays must have equal length: Array at index 1 has length 6, expected 5"},
+      {"balance_of_power", "", 6, 6, 6, 0, "Validation error: Input arrays cannot be empty"},
+      {"balance_of_power", "", 0, -1, -1, -1, "Validation error: Input arrays cannot be empty"},
+      {"balance_of_power", "", 6, 6, 5, 6, "Arrays must have equal length: Array at index 2 has length 5, expected 6"},
+      {"adx", "", 10, 11, -1, -1, "Validation error: Highs, lows, and closes arrays must have the same length"},
+      {"adx", "", 50, 50, 50, -1, "<ok>"},
+      {"dmi", "", 50, -1, 40, -1, "Arrays must have equal length: Array at index 1 has length 40, expected 50"},
+      {"dmi", "", 50, 30, 50, -1, "Insufficient data: Insufficient data for DMI strategy"},
+      {"dmi", "", 50, 50, 50, -1, "<ok>"},
+      {"lin_reg_slope", "", 50, 50, 49, -1, "Arrays must have equal length: Array at index 1 has length 49, expected 50"},
+      {"lin_reg_slope", "", 50, 45, 45, -1, "Arrays must have equal length: Array at index 2 has length 50, expected 45"},
+      {"lin_reg_slope", "", 41, 50, 50, -1, "Insufficient data: Insufficient data for Linear Regression Slope strategy"},
+      // Aroon reads the closes only in place of an absent series.
+      {"aroon", "", 50, 60, 60, -1, "<ok>"},
+      {"aroon", "", 50, -1, 40, -1, "Arrays must have equal length: Array at index 1 has length 40, expected 50"},
+      {"aroon", "", 50, 13, 13, -1, "Insufficient data: Insufficient data for Aroon strategy"},
+      {"parabolic_sar", "", 9, 10, 10, -1, "Arrays must have equal length: Array at index 2 has length 9, expected 10"},
+      {"parabolic_sar", "", 5, 1, -1, -1, "Insufficient data: Insufficient data for Parabolic SAR strategy"},
+      {"super_trend", R"({"period": 10})", 20, 5, -1, -1, "Insufficient data: Insufficient data for SuperTrend strategy"},
+      {"super_trend", "", 20, 20, 19, -1, "Arrays must have equal length: Array at index 1 has length 19, expected 20"},
+      {"pivot_points", "", 40, 30, 30, -1, "Arrays must have equal length: Array at index 2 has length 40, expected 30"},
+      {"pivot_points", "", 30, 30, 40, -1, "Arrays must have equal length: Array at index 1 has length 40, expected 30"},
+      {"pivot_points", "", 40, 19, 19, -1, "Insufficient data: Insufficient data for Pivot Points strategy"},
+      {"typical_price", "", 4, 5, -1, -1, "Arrays must have equal length: Array at index 1 has length 4, expected 5"},
+      {"typical_price", R"({"x": 1})", 0, -1, -1, -1, "Config error: Invalid config for TypicalPriceConfig: unknown field `x`, there are no fields"},
+      {"typical_price", "", 0, 5, 5, -1, "Validation error: Input arrays cannot be empty"},
+      {"vortex", "", 40, 30, 30, -1, "Arrays must have equal length: Array at index 2 has length 40, expected 30"},
+      {"vortex", "", 40, 30, -1, -1, "Arrays must have equal length: Array at index 1 has length 40, expected 30"},
+      {"vortex", "", 40, 0, -1, -1, "Arrays cannot be empty"},
+      {"vortex", "", 13, 40, 40, -1, "Insufficient data: Insufficient data for Vortex strategy"},
+      // The strategies on the closes alone ignore the other series.
+      {"chande_forecast_oscillator", "", 40, 3, 4, 5, "<ok>"},
+      {"fibonacci_retracement", "", 60, 3, 4, 5, "<ok>"},
+      {"alma_crossover", "", 40, 3, 4, 5, "<ok>"},
+      {"alma_hma_divergence", "", 40, 3, 4, 5, "<ok>"},
+      {"hma_trend", "", 40, 3, 4, 5, "<ok>"},
+      {"lin_reg_channel", "", 40, 3, 4, 5, "<ok>"},
+  };
+  const Market m = random_market(60, 3);
+  auto prefix = [](std::span<const double> s, long n) {
+    return n < 0 ? std::optional<Series>() : Series(s.begin(), s.begin() + n);
+  };
+  for (const auto& c : cases) {
+    HeldInput in = bars(*prefix(m.input.closes, static_cast<long>(c.closes)), prefix(*m.input.highs, c.highs),
+                        prefix(*m.input.lows, c.lows));
+    if (c.opens >= 0) in.opens = in.hold(*prefix(m.input.closes, c.opens));
+    auto r = run_strategy(c.id, in, cfg(c.config));
+    EXPECT_EQ(r ? std::string("<ok>") : r.error(), c.outcome)
+        << c.id << " closes " << c.closes << " highs " << c.highs << " lows " << c.lows << " opens " << c.opens;
+    // A run follows the highs where it loops over them, else the closes.
+    if (r) EXPECT_EQ(r->size(), c.id == std::string("aroon") && c.highs >= 0 ? std::size_t(c.highs) : c.closes) << c.id;
+  }
+}
+
+// Which strategies reject a non-finite value, and where that check stands.
+TEST(StratTrendMoreSignals, NonFiniteValues) {
+  struct Case {
+    const char* id;
+    std::size_t bars;
+    char series;  // 'c' closes, 'h' highs
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"chande_forecast_oscillator", 30, 'c', kNonFinite.c_str()},
+      {"chande_forecast_oscillator", 13, 'c', "Insufficient data: Insufficient data for Chande Forecast Oscillator strategy"},
+      {"lin_reg_slope", 50, 'c', kNonFinite.c_str()},
+      {"lin_reg_slope", 50, 'h', "<ok>"},
+      {"lin_reg_slope", 41, 'c', "Insufficient data: Insufficient data for Linear Regression Slope strategy"},
+      {"typical_price", 30, 'h', kNonFinite.c_str()},
+      {"typical_price", 30, 'c', kNonFinite.c_str()},
+      {"alma_crossover", 30, 'c', kNonFinite.c_str()},
+      {"alma_hma_divergence", 30, 'c', kNonFinite.c_str()},
+      {"hma_trend", 30, 'c', kNonFinite.c_str()},
+      {"lin_reg_channel", 30, 'c', kNonFinite.c_str()},
+      {"kdj", 30, 'c', "<ok>"},
+      {"larsson", 40, 'h', "<ok>"},
+      {"balance_of_power", 30, 'c', "<ok>"},
+      {"adx", 50, 'c', "<ok>"},
+      {"dmi", 50, 'h', "<ok>"},
+      {"aroon", 30, 'h', "<ok>"},
+      {"parabolic_sar", 30, 'c', "<ok>"},
+      {"super_trend", 30, 'c', "<ok>"},
+      {"pivot_points", 30, 'c', "<ok>"},
+      {"fibonacci_retracement", 60, 'c', "<ok>"},
+      {"vortex", 30, 'h', "<ok>"},
+  };
+  for (const auto& c : cases) {
+    const Market m = random_market(c.bars, 9);
+    Series closes(m.input.closes.begin(), m.input.closes.end()), highs(m.input.highs->begin(), m.input.highs->end());
+    (c.series == 'c' ? closes : highs)[c.bars / 2] = kNaN;
+    EXPECT_EQ(outcome(c.id, bars(closes, highs, Series(m.input.lows->begin(), m.input.lows->end())), std::nullopt),
+              c.outcome)
+        << c.id << " " << c.series;
+  }
+}
+
 }  // namespace
 }  // namespace velmoric::strategies

@@ -450,5 +450,184 @@ TEST(StratTrendMoreSignals, NonFiniteValues) {
   }
 }
 
+// The expected signals come from fits and windows worked out apart from the
+// library, on series without ties at the levels.
+TEST(StratTrendMoreSignals, BuysAndSellsOnHandBuiltSeries) {
+  struct Case {
+    const char* id;
+    const char* config;
+    Series closes;
+    std::optional<Series> highs, lows, opens;
+    Signals want;
+  };
+  const Series rising = [] {
+    Series s(40);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<double>(i + 1);
+    return s;
+  }();
+  auto from = [](std::size_t n, std::size_t first, std::int8_t value) {
+    Signals out(n, 0);
+    std::fill(out.begin() + static_cast<long>(first), out.end(), value);
+    return out;
+  };
+  const Series vortex_highs{10, 11, 12, 11.5, 11, 10, 9.5, 10.5, 11.5, 12.5};
+  Series vortex_lows(vortex_highs), vortex_closes(vortex_highs);
+  for (double& v : vortex_lows) v -= 1.2;
+  for (double& v : vortex_closes) v -= 0.5;
+  const Series channel{10, 11, 12, 11, 10.5, 12, 13, 12.2, 10, 9, 11.3};
+  const Case cases[] = {
+      // J = 3K - 2D on closes alone: 33.3, 3.3, 190, 100, 100, 100, 80, -90.
+      {"kdj", R"({"period": 5, "period1": 2})", {5, 4, 3, 2, 1, 1.5, 1.2, 3, 4, 4.5, 5, 4.8, 3, 2, 1.5}, {}, {}, {},
+       {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0}},
+      // Bars 0..4 form one bar less than the period; J leaving exactly 80 sells.
+      {"kdj", R"({"period": 5, "period1": 2, "overbought": 100})", {5, 4, 3, 2, 1, 1.5, 1.2, 3, 4, 4.5, 5, 4.8, 3, 2, 1.5}, {}, {}, {},
+       {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0}},
+      // The forecast fits the bar and the three before it: -4.09, -3, 3.53, 2.31, 3.5, 0.77, -2.
+      {"chande_forecast_oscillator", R"({"period": 3, "overbought": 1, "oversold": -1})",
+       {10, 10.5, 11, 11.5, 12, 11, 10, 10.2, 10.4, 12, 13, 13.5, 14}, {}, {}, {}, {0, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 1, 0}},
+      {"chande_forecast_oscillator", "", rising, {}, {}, {}, Signals(40, 0)},
+      // Aroon over four bars: up 0 -> 100 at bar 4, down 66.7 -> 33.3 at bar 5 and at bar 8.
+      {"aroon", R"({"period": 3, "overbought": 70, "oversold": 50})", Series(11, 1.0),
+       Series{5, 4, 3, 2, 6, 5, 4.5, 4, 3.5, 7, 6.5}, Series{4, 3.5, 3, 2.5, 4, 3, 2, 2.2, 2.4, 2.6, 2.8}, {},
+       {0, 0, 0, 0, 1, -1, 0, 0, -1, 1, 0}},
+      // Balances 0, 1/3, -1/3, 0 (high equal to low), 1/3, -1/3, 1/2.
+      {"balance_of_power", "", {10, 11, 10, 12, 12, 10, 10.5}, Series{11, 12, 12, 12, 13, 12, 11},
+       Series{9, 9, 9, 12, 10, 9, 10}, Series{10, 10, 11, 12, 11, 11, 10}, {0, 1, -1, 0, 1, -1, 1}},
+      {"balance_of_power", "", {1.0}, {}, {}, {}, {0}},
+      // ((c + c) + c) / 3 misses c in its last bit for 0.1 and 0.7.
+      {"pivot_points", R"({"period": 2})", {0.1, 0.1, 0.7, 1.0}, {}, {}, {}, {0, -1, 1, 0}},
+      {"typical_price", "", {0.1, 0.1, 0.7, 1.0}, {}, {}, {}, {-1, -1, 1, 0}},
+      {"typical_price", "", {10, 10, 10}, Series{12, 10, 10}, Series{10, 8, 10}, {}, {-1, 1, 0}},
+      {"fibonacci_retracement", R"({"period": 10, "fibLevel": 0.5})", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.4, 0.5, 0.6}, {}, {}, {},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 1}},
+      {"alma_crossover", R"({"fastPeriod": 3, "slowPeriod": 5})", {10, 10, 10, 10, 10, 9, 8, 7, 8, 9, 10, 11, 12, 11, 10, 9, 8},
+       {}, {}, {}, {0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0}},
+      // The HMA follows a straight line more closely than the ALMA, which lags it by about 0.89.
+      {"alma_hma_divergence", "", rising, {}, {}, {}, from(40, 23, -1)},
+      {"hma_trend", "", rising, {}, {}, {}, from(40, 24, 1)},
+      {"hma_trend", "", Series(40, 7.0), {}, {}, {}, Signals(40, 0)},
+      // The line at the newest bar of each window, one bar behind it, one ahead of it.
+      {"lin_reg_channel", R"({"period": 3})", channel, {}, {}, {}, {0, 0, 0, -1, 1, 0, -1, 0, 0, 1, 0}},
+      {"lin_reg_channel", R"({"period": 3, "offset": 1})", channel, {}, {}, {}, {0, 0, 0, -1, 0, 1, 0, -1, 0, 0, 1}},
+      {"lin_reg_channel", R"({"period": 3, "offset": -1})", channel, {}, {}, {}, {0, 0, 0, 0, 1, -1, 0, 0, 1, 0, -1}},
+      // Exact on a straight line, at most the close: no cross for offsets up to period - 1.
+      {"lin_reg_channel", R"({"period": 5, "offset": 4})", rising, {}, {}, {}, Signals(40, 0)},
+      // VI+ 1.21, 0.92, 0.39 against VI- 0.5, 0.92, 1.37, then back.
+      {"vortex", R"({"period": 3})", vortex_closes, vortex_highs, vortex_lows, {}, {0, 0, 0, 0, 0, -1, 0, 0, 1, 0}},
+      {"vortex", "", rising, {}, {}, {}, Signals(40, 0)},
+  };
+  for (const auto& c : cases) {
+    HeldInput in = bars(c.closes, c.highs, c.lows);
+    if (c.opens) in.opens = in.hold(*c.opens);
+    auto r = run_strategy(c.id, in, cfg(c.config));
+    ASSERT_TRUE(r.has_value()) << c.id << " " << c.config << ": " << r.error();
+    EXPECT_EQ(*r, c.want) << c.id << " " << c.config;
+  }
+  Series long_rise(80), flat(80, 50.0);
+  for (std::size_t i = 0; i < long_rise.size(); ++i) long_rise[i] = 100.0 + 2.0 * static_cast<double>(i);
+  // A steady rise has its ADX near 100 and a rising regression line.
+  EXPECT_EQ(run_strategy("lin_reg_slope", bars(long_rise), std::nullopt).value(), from(80, 42, 1));
+  EXPECT_EQ(run_strategy("lin_reg_slope", bars(flat), std::nullopt).value(), Signals(80, 0));
+}
+
+// The stop strategies report where the indicator's side or direction
+// changes, and nowhere else.
+TEST(StratTrendMoreSignals, StopsSignalWhereTheSideChanges) {
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    const Market m = random_market(300, 40 + seed);
+    const auto& h = *m.input.highs;
+    const auto& l = *m.input.lows;
+    const auto& c = m.input.closes;
+    struct Steps {
+      const char* config;
+      double step, max;
+    };
+    for (const auto& [config, step, max] : {Steps{"", 0.02, 0.02}, Steps{R"({"step": 0.05, "maxStep": 0.01})", 0.05, 0.01},
+                                            Steps{"[0.01, 0.2]", 0.01, 0.2}, Steps{R"({"maxStep": 0.1})", 0.02, 0.1}}) {
+      const auto conf = cfg(config);
+      const auto sar = indicators::trend::parabolic_sar(h, l, c, indicators::trend::PSARConfig{step, max}).value();
+      Signals want(c.size(), 0);
+      for (std::size_t i = 1; i < c.size(); ++i) {
+        const bool was = c[i - 1] > sar.psar_result[i - 1], is = c[i] > sar.psar_result[i];
+        if (was != is) want[i] = is ? 1 : -1;
+      }
+      EXPECT_EQ(run_strategy("parabolic_sar", m.input, conf).value(), want) << config << " seed " << seed;
+    }
+    for (std::uint32_t period : {3u, 10u}) {
+      const auto st = indicators::trend::super_trend(h, l, c, period, 1.5).value();
+      Signals want(c.size(), 0);
+      for (std::size_t i = period; i < c.size(); ++i)
+        if (st.direction[i] != st.direction[i - 1] && st.direction[i - 1] != 0) want[i] = st.direction[i] > 0 ? 1 : -1;
+      const std::string config = "[" + std::to_string(period) + ", 1.5]";
+      EXPECT_EQ(run_strategy("super_trend", m.input, cfg(config)).value(), want) << config << " seed " << seed;
+    }
+  }
+  // Closes alone start short at the first close and buy when they rise above the stop.
+  auto up = run_strategy("parabolic_sar", bars({10, 11}), std::nullopt);
+  ASSERT_TRUE(up.has_value());
+  EXPECT_EQ(*up, (Signals{0, 1}));
+}
+
+// Only the bar of the crossing signals; a fall of the ADX through the
+// threshold sells in `adx` and is silent in `dmi`.
+TEST(StratTrendMoreSignals, DirectionalMovementCrossings) {
+  long falls = 0;
+  for (unsigned seed = 0; seed < 30; ++seed) {
+    const Market m = random_market(400, 70 + seed);
+    const auto r = indicators::trend::adx(*m.input.highs, *m.input.lows, m.input.closes, 10).value();
+    Signals rise(400, 0), with_falls(400, 0);
+    for (std::size_t i = 30; i < 400; ++i) {
+      const double a0 = r.adx[i - 1], a1 = r.adx[i];
+      if (a0 <= 20.0 && a1 > 20.0)
+        rise[i] = with_falls[i] = r.plus_di[i] > r.minus_di[i] ? 1 : r.minus_di[i] > r.plus_di[i] ? -1 : 0;
+      else if (a0 >= 20.0 && a1 < 20.0)
+        with_falls[i] = -1, ++falls;
+    }
+    EXPECT_EQ(run_strategy("dmi", m.input, cfg("[5, 10, 20]")).value(), rise) << seed;
+    EXPECT_EQ(run_strategy("adx", m.input, cfg("[10, 20]")).value(), with_falls) << seed;
+  }
+  EXPECT_GT(falls, 0);
+}
+
+// The Larsson states are read at the offset bar, clamped to the series, and
+// silenced where the window's range is small against the close.
+TEST(StratTrendMoreSignals, LarssonOffsetsAndConsolidationFilter) {
+  Market m = random_market(200, 11);
+  Series closes(m.input.closes.begin(), m.input.closes.end()), highs(m.input.highs->begin(), m.input.highs->end()),
+      lows(m.input.lows->begin(), m.input.lows->end());
+  // A quiet stretch: ranges of 1.0 on a close of 100 stay within 2 %.
+  for (std::size_t i = 100; i < 130; ++i) closes[i] = 100.0, highs[i] = 100.5, lows[i] = 99.5;
+  const HeldInput in = bars(closes, highs, lows);
+  const auto states = indicators::momentum::larsson(highs, lows).signal;
+  auto state_signals = [&](long offset) {
+    Signals out(200, 0);
+    for (std::size_t i = 30; i < 200; ++i) {
+      const long j = std::clamp(static_cast<long>(i) + offset, 0L, 199L);
+      out[i] = states[j] == 1 ? 1 : states[j] == 2 ? -1 : 0;
+    }
+    return out;
+  };
+  auto run = [&](const std::string& config) { return run_strategy("larsson", in, cfg(config)).value(); };
+  for (long offset : {-2L, 0L, 2L, -1000L, 1000L})
+    EXPECT_EQ(run(R"({"useConsolidatingFilter": 0, "signalOffset": )" + std::to_string(offset) + "}"),
+              state_signals(offset))
+        << offset;
+  EXPECT_EQ(run(R"({"consolidatingLookback": -3})"), state_signals(0));
+  // The window of ten bars is quiet from bar 109 to bar 129, at exactly 1 %.
+  const Signals unfiltered = state_signals(0);
+  Signals filtered = unfiltered;
+  std::fill(filtered.begin() + 109, filtered.begin() + 130, 0);
+  EXPECT_EQ(run(R"({"consolidatingThresholdPct": 0.01})"), filtered);
+  EXPECT_NE(filtered, unfiltered);
+  EXPECT_EQ(run(R"({"consolidatingThresholdPct": 0.0099})"), unfiltered);
+  // An empty window silences every bar; a window longer than the warm-up
+  // leaves the bars before it alone.
+  EXPECT_EQ(run(R"({"consolidatingLookback": 0})"), Signals(200, 0));
+  const Signals late = run(R"({"consolidatingLookback": 40, "consolidatingThresholdPct": 1.0})");
+  Signals want_late(200, 0);
+  std::copy(unfiltered.begin() + 30, unfiltered.begin() + 40, want_late.begin() + 30);
+  EXPECT_EQ(late, want_late);
+}
+
 }  // namespace
 }  // namespace velmoric::strategies

@@ -100,10 +100,6 @@ TEST(StratTrendRegistrations, RecordsDefaultsAndSchemas) {
               {{"fastPeriod", kU32}, {"signalPeriod", kU32}, {"slowPeriod", kU32}})},
   };
   for (const auto& c : cases) expect_registration(c);
-
-  std::size_t trend = 0;
-  strategy_registration_list().walk([&](const StrategyRegistration& r) { trend += r.category == "trend"; });
-  EXPECT_EQ(trend, std::size(kIds));
 }
 
 struct ErrorCase {

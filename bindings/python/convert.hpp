@@ -41,6 +41,26 @@ Result<void> for_each_dict_entry(PyObject* dict, F&& f) {
 PyResult json_value_to_py(const json::Value& v);
 Error unsupported_object_error();
 
+// The iterator of a record-list argument: any sequence but a str. A refusal
+// carries the note "while processing '<parameter>'". `size_hint` gets the
+// sequence's length where it tells one.
+Result<Ref> list_argument_iterator(PyObject* o, std::string_view parameter, std::size_t& size_hint);
+
+// Walks a record-list argument in iteration order; `f(item)` returns
+// Result<void>, and every failure, its own or the iteration's, gets the note.
+template <class F>
+Result<void> for_each_list_item(PyObject* o, std::string_view parameter, F&& f) {
+  std::size_t hint = 0;
+  VM_TRY(it, list_argument_iterator(o, parameter, hint));
+  while (PyObject* item = PyIter_Next(it.get())) {
+    Ref owned = Ref::steal(item);
+    auto r = f(item);
+    if (!r) return std::unexpected(std::move(r.error()).with_note(parameter));
+  }
+  if (PyErr_Occurred()) return std::unexpected(Error::fetch().with_note(parameter));
+  return {};
+}
+
 // A record-list argument, one JSON value per element.
 Result<std::vector<json::Value>> extract_value_list(PyObject* o, std::string_view parameter);
 

@@ -165,6 +165,16 @@ Result<json::Value> convert(PyObject* o) {
 
 }  // namespace
 
+Result<std::string_view> dict_key_text(PyObject* key) {
+  Py_ssize_t len = 0;
+  const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
+  if (ks == nullptr) {
+    PyErr_Clear();
+    return std::unexpected(Error::value_error("dict keys must be strings"));
+  }
+  return std::string_view(ks, static_cast<std::size_t>(len));
+}
+
 Error unsupported_object_error() {
   return Error::value_error("unsupported Python object; expected a JSON-compatible value");
 }

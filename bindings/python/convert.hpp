@@ -16,11 +16,15 @@ namespace velmoric::py {
 
 Result<json::Value> py_to_json_value(PyObject* o);
 
-// Walks a dict in its own order as the JSON conversion reads it: a key that
-// is not a UTF-8 str is "dict keys must be strings"; a dict that changes
-// while it is read is an internal fault. `f(key, value)` returns Result<void>.
+// The text of a dict key as the JSON conversion takes it: a key that is not
+// a UTF-8 str is "dict keys must be strings".
+Result<std::string_view> dict_key_text(PyObject* key);
+
+// Walks a dict in its own order as the JSON conversion reads it; a dict that
+// changes while it is read is an internal fault. `f(key, value)` gets both
+// objects held for the step and returns Result<void>.
 template <class F>
-Result<void> for_each_dict_entry(PyObject* dict, F&& f) {
+Result<void> for_each_dict_item(PyObject* dict, F&& f) {
   Py_ssize_t start = PyDict_Size(dict), pos = 0, seen = 0;
   PyObject *key = nullptr, *value = nullptr;
   while (true) {
@@ -28,15 +32,18 @@ Result<void> for_each_dict_entry(PyObject* dict, F&& f) {
     if (!PyDict_Next(dict, &pos, &key, &value)) break;
     if (++seen > start) throw Fault("dictionary keys changed during iteration");
     Ref k = Ref::borrow(key), v = Ref::borrow(value);
-    Py_ssize_t len = 0;
-    const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
-    if (ks == nullptr) {
-      PyErr_Clear();
-      return std::unexpected(Error::value_error("dict keys must be strings"));
-    }
-    VM_CHECK(f(std::string_view(ks, static_cast<std::size_t>(len)), v.get()));
+    VM_CHECK(f(k.get(), v.get()));
   }
   return {};
+}
+
+// The same walk with each key as its text. `f(key, value)` returns Result<void>.
+template <class F>
+Result<void> for_each_dict_entry(PyObject* dict, F&& f) {
+  return for_each_dict_item(dict, [&](PyObject* key, PyObject* value) -> Result<void> {
+    VM_TRY(text, dict_key_text(key));
+    return f(text, value);
+  });
 }
 PyResult json_value_to_py(const json::Value& v);
 Error unsupported_object_error();

@@ -70,6 +70,23 @@ using Earnings = FactorShape<PeriodKind::None, records::EarningsReportPoint>;
 // float64 array when there is no point.
 PyResult factor_points_to_py(const std::vector<records::FactorPoint>& points);
 
+// Writes points one by one straight into their dicts. Where a point's symbol
+// or date is the very str or float a record was read from, that object is
+// handed back rather than a new equal one.
+class PointWriter {
+ public:
+  PointWriter();
+  Result<void> add(std::string_view symbol, double date, double value, PyObject* symbol_source = nullptr,
+                   PyObject* date_source = nullptr);
+  // The list, or the empty float64 array when no point was added.
+  PyResult finish();
+
+ private:
+  Ref list_, k_date_, k_symbol_, k_value_, symbol_;
+  std::string symbol_text_;
+  bool have_symbol_ = false;
+};
+
 namespace factor_detail {
 
 template <class Shape>
@@ -107,7 +124,7 @@ PyResult call(const Args& a, F&& compute, std::index_sequence<I...>) {
         if (!converted) return;
         using R = typename std::tuple_element_t<I, typename Shape::Vectors>::value_type;
         auto& v = std::get<I>(lists);
-        auto r = read_record_list<R>(a.raw(I), a.name(I), [&](R& rec) { v.push_back(std::move(rec)); });
+        auto r = read_record_list<R>(a.raw(I), a.name(I), [&](R& rec, const auto&) { v.push_back(std::move(rec)); });
         if (!r) {
           converted = false;
           failure = std::move(r.error());
@@ -134,15 +151,27 @@ PyResult factor_call(const Args& a, F&& compute) {
 }
 
 // A per-report rule over `fundamentals`: each report is judged as soon as it
-// is read, so no vector of reports is ever built.
+// is read and its point written at once, so no vector of reports or points
+// is ever built.
 template <class Rule>
 PyResult rule_call(const Args& a, const Rule& rule) {
-  std::vector<records::FactorPoint> points;
-  VM_TRY(read, read_record_list<records::FundamentalPoint>(
-                   a.raw(0), a.name(0), [&](const records::FundamentalPoint& r) { rule.emit(r, points); }));
+  using records::FundamentalPoint;
+  constexpr std::size_t symbol = field_index<FundamentalPoint>("symbol");
+  const std::size_t date = rule.date == factors::DateSource::Filing ? field_index<FundamentalPoint>("filing_date")
+                                                                    : field_index<FundamentalPoint>("date");
+  PointWriter writer;
+  std::optional<Error> failure;
+  auto sink = [&](const FundamentalPoint& r, const FieldSources<FundamentalPoint>& sources) {
+    auto v = rule.value_of(r);
+    if (!v || failure) return;
+    auto added = writer.add(r.symbol, rule.date_of(r), *v, sources[symbol], sources[date]);
+    if (!added) failure = std::move(added.error());
+  };
+  VM_TRY(read, read_record_list<FundamentalPoint>(a.raw(0), a.name(0), sink));
+  if (failure) return std::unexpected(std::move(*failure));
   std::array<ListRead, 1> reads{std::move(read)};
   VM_CHECK(factor_detail::check_lists(a, reads));
-  return factor_points_to_py(points);
+  return writer.finish();
 }
 
 namespace factor_detail {

@@ -17,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,77 @@ namespace velmoric::py {
 // (empty when it read).
 using ReadOutcome = Result<std::optional<std::string>>;
 
+// The record keys met while one list is read, by key object: the dicts of
+// a list built from literals share their key objects (in the same order), so
+// each key's text is matched once per list rather than once per record. Each
+// cached key is held, so its address cannot pass to another object during
+// the read.
+class KeyCache {
+ public:
+  // The key's rank in the table `tag` (see PyTable::rank), or nothing.
+  std::optional<std::size_t> find(PyObject* key, const void* tag) const {
+    for (std::size_t n = 0, i = slot(key, tag); n < kSlots; ++n, i = (i + 1) % kSlots) {
+      if (slots_[i].key == nullptr) return std::nullopt;
+      if (slots_[i].key == key && slots_[i].tag == tag) return slots_[i].rank;
+    }
+    return std::nullopt;
+  }
+  // False when the cache is full (the key is then matched by text each time).
+  bool put(PyObject* key, const void* tag, std::size_t rank) {
+    if (held_.size() >= kSlots / 2) return false;  // keeps probes short
+    std::size_t i = slot(key, tag);
+    while (slots_[i].key != nullptr) i = (i + 1) % kSlots;
+    slots_[i] = {key, tag, rank};
+    held_.push_back(Ref::borrow(key));
+    return true;
+  }
+  // The keys of the last record of the table `tag`, by position in its dict.
+  std::vector<std::pair<PyObject*, std::size_t>>& by_position(const void* tag) {
+    for (auto& m : memos_)
+      if (m.tag == tag) return m.at;
+    memos_.push_back({tag, {}});
+    return memos_.back().at;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  static std::size_t slot(PyObject* key, const void* tag) {
+    auto h = reinterpret_cast<std::uintptr_t>(key) ^ (reinterpret_cast<std::uintptr_t>(tag) >> 3);
+    return static_cast<std::size_t>(((h >> 4) * 0x9E3779B97F4A7C15ull) >> 57) % kSlots;
+  }
+  struct Slot {
+    PyObject* key = nullptr;
+    const void* tag = nullptr;
+    std::size_t rank = 0;
+  };
+  struct Memo {
+    const void* tag;
+    std::vector<std::pair<PyObject*, std::size_t>> at;
+  };
+  std::array<Slot, kSlots> slots_{};
+  std::vector<Ref> held_;
+  std::vector<Memo> memos_;
+};
+
+// A field's position in the record's declaration order.
+template <class R>
+constexpr std::size_t field_index(std::string_view key) {
+  const auto& keys = records::detail::Table<R>::keys;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return i;
+  return keys.size();
+}
+
+// The Python objects a record's fields were read from, where the result may
+// hand the same object back (an exact float, an exact str); null elsewhere.
+// Borrowed from the element, valid until the next element is read.
+template <class R>
+using FieldSources = std::array<PyObject*, records::detail::Table<R>::size>;
+
 namespace intake_detail {
 
 template <class R>
-ReadOutcome read_object(PyObject* dict, R& out);
+ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr);
 
 // The JSON road for one field.
 template <class R, std::size_t I>
@@ -45,7 +114,7 @@ ReadOutcome field_via_json(R& out, PyObject* v) {
 }
 
 template <class R, std::size_t I>
-ReadOutcome read_field(R& out, PyObject* v) {
+ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
   constexpr auto f = std::get<I>(R::spec().fields);
   using F = std::remove_const_t<decltype(f)>;
   using records::Kind;
@@ -85,7 +154,7 @@ ReadOutcome read_field(R& out, PyObject* v) {
     m.assign(s, static_cast<std::size_t>(len));
     return std::optional<std::string>{};
   } else if constexpr (F::kind == Kind::Record) {
-    if (PyDict_Check(v)) return read_object(v, m);
+    if (PyDict_Check(v)) return read_object(v, m, keys);
     return field_via_json<R, I>(out, v);
   } else {
     return field_via_json<R, I>(out, v);
@@ -95,10 +164,27 @@ ReadOutcome read_field(R& out, PyObject* v) {
 template <class R>
 struct PyTable {
   using T = records::detail::Table<R>;
-  using Reader = ReadOutcome (*)(R&, PyObject*);
+  using Reader = ReadOutcome (*)(R&, PyObject*, KeyCache&);
   static constexpr std::array<Reader, T::size> readers = []<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<Reader, T::size>{&read_field<R, I>...};
   }(std::make_index_sequence<T::size>{});
+
+  // The members that a plain float or str fills without the general reader.
+  template <class M, records::Kind... K>
+  static constexpr auto members_of_kind() {
+    return std::apply(
+        [](const auto&... f) {
+          return std::array<M R::*, T::size>{[&] {
+            using F = std::remove_cvref_t<decltype(f)>;
+            if constexpr (((F::kind == K) || ...)) return static_cast<M R::*>(f.member);
+            else return static_cast<M R::*>(nullptr);
+          }()...};
+        },
+        T::spec.fields);
+  }
+  static constexpr auto optional_numbers = members_of_kind<std::optional<double>, records::Kind::OptionalNumber>();
+  static constexpr auto numbers = members_of_kind<double, records::Kind::Number, records::Kind::NumberOrNaN>();
+  static constexpr auto texts = members_of_kind<std::string, records::Kind::Text>();
 
   // The key's position in byte order, or T::size for an unknown key.
   static std::size_t rank(std::string_view key) {
@@ -112,29 +198,90 @@ struct PyTable {
   }
 };
 
+// A value that converts without fail and runs no Python code.
+inline bool plain_value(PyObject* v) {
+  if (PyFloat_CheckExact(v) || v == Py_None || PyBool_Check(v)) return true;
+  if (PyLong_CheckExact(v)) {  // beyond 64 bits it may have no float either
+    int overflow = 0;
+    long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (x == -1 && PyErr_Occurred()) PyErr_Clear();
+    return overflow == 0;
+  }
+  if (!PyUnicode_CheckExact(v)) return false;
+  if (PyUnicode_AsUTF8AndSize(v, nullptr) != nullptr) return true;
+  PyErr_Clear();
+  return false;
+}
+
 template <class R>
-ReadOutcome read_object(PyObject* dict, R& out) {
+ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources) {
   using T = records::detail::Table<R>;
   using P = PyTable<R>;
   out = R{};
+  if (sources != nullptr) sources->fill(nullptr);
   std::array<bool, T::size> seen{};
   std::optional<std::string> error;
   std::size_t error_rank = T::size;
-  VM_CHECK(for_each_dict_entry(dict, [&](std::string_view key, PyObject* value) -> Result<void> {
-    const std::size_t rank = P::rank(key);
+  auto& memo = keys.by_position(&T::keys);
+  // The walk of for_each_dict_item, with its checks where Python code can
+  // run: only the general road of a value runs any.
+  const Py_ssize_t start = PyDict_Size(dict);
+  Py_ssize_t pos = 0;
+  std::size_t position = 0;
+  PyObject *key = nullptr, *value = nullptr;
+  for (; PyDict_Next(dict, &pos, &key, &value); ++position) {
+    if (static_cast<Py_ssize_t>(position) >= start) throw Fault("dictionary keys changed during iteration");
+    std::size_t rank = T::size;
+    if (position < memo.size() && memo[position].first == key) {
+      rank = memo[position].second;
+    } else if (auto cached = keys.find(key, &T::keys)) {
+      rank = *cached;
+    } else {
+      VM_TRY(text, dict_key_text(key));
+      rank = P::rank(text);
+      if (!keys.put(key, &T::keys, rank)) key = nullptr;  // not held: not remembered by position
+    }
+    if (key != nullptr && position < 64) {
+      if (memo.size() <= position) memo.resize(position + 1, {nullptr, 0});
+      memo[position] = {key, rank};
+    }
     if (rank == T::size) {  // skipped unread, but it must still convert
-      VM_TRY(unused, py_to_json_value(value));
-      return {};
+      if (plain_value(value)) continue;
+      Ref held = Ref::borrow(value);
+      VM_TRY(unused, py_to_json_value(held.get()));
+      if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+      continue;
     }
     const std::size_t i = T::by_key[rank];
-    VM_TRY(message, P::readers[i](out, value));
+    if (PyFloat_CheckExact(value) && (P::optional_numbers[i] != nullptr || P::numbers[i] != nullptr)) {
+      const double d = PyFloat_AsDouble(value);
+      if (std::isfinite(d)) {
+        if (P::optional_numbers[i] != nullptr) out.*(P::optional_numbers[i]) = d;
+        else out.*(P::numbers[i]) = d;
+        if (sources != nullptr) (*sources)[i] = value;
+        seen[i] = true;
+        continue;
+      }
+    } else if (P::texts[i] != nullptr && PyUnicode_CheckExact(value)) {
+      Py_ssize_t len = 0;
+      if (const char* s = PyUnicode_AsUTF8AndSize(value, &len)) {
+        (out.*(P::texts[i])).assign(s, static_cast<std::size_t>(len));
+        if (sources != nullptr) (*sources)[i] = value;
+        seen[i] = true;
+        continue;
+      }
+      PyErr_Clear();
+    }
+    Ref held = Ref::borrow(value);
+    VM_TRY(message, P::readers[i](out, held.get(), keys));
+    if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
     seen[i] = true;
     if (message && rank < error_rank) {
       error_rank = rank;
       error = std::move(message);
     }
-    return {};
-  }));
+  }
+  if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
   if (error) return error;
   for (std::size_t i = 0; i < T::size; ++i)
     if (T::required[i] && !seen[i]) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
@@ -145,8 +292,9 @@ ReadOutcome read_object(PyObject* dict, R& out) {
 
 // One record from one element of a list.
 template <class R>
-ReadOutcome read_py_record(PyObject* o, R& out) {
-  if (PyDict_Check(o)) return intake_detail::read_object(o, out);
+ReadOutcome read_py_record(PyObject* o, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr) {
+  if (sources != nullptr) sources->fill(nullptr);
+  if (PyDict_Check(o)) return intake_detail::read_object(o, out, keys, sources);
   VM_TRY(jv, py_to_json_value(o));
   auto r = records::read_record<R>(std::move(jv));
   if (!r) return std::optional<std::string>(std::move(r.error()));
@@ -162,22 +310,24 @@ struct ListRead {
   std::optional<std::string> error;
 };
 
-// Reads a record-list argument, handing each record to `sink(R&)` as soon as
-// it is read. After a reader error the remaining elements are only
+// Reads a record-list argument, handing each record to `sink(R&, const
+// FieldSources<R>&)` as soon as it is read. After a reader error the remaining elements are only
 // converted, and the sink sees nothing more.
 template <class R, class Sink>
 Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&& sink) {
   ListRead out;
   R record{};
+  KeyCache keys;
+  FieldSources<R> sources{};
   VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
     ++out.count;
     if (out.error) {
       VM_TRY(unused, py_to_json_value(item));
       return {};
     }
-    VM_TRY(message, read_py_record(item, record));
+    VM_TRY(message, read_py_record(item, record, keys, &sources));
     if (message) out.error = records::detail::with_argument(parameter, *message);
-    else sink(record);
+    else sink(record, sources);
     return {};
   }));
   return out;

@@ -151,10 +151,12 @@ struct Rule {
   E value;
   DateSource date = DateSource::Filing;
 
+  // The report's value, or nothing when it does not qualify.
+  rule::Value value_of(const FundamentalPoint& r) const { return value.eval(r.data); }
+  double date_of(const FundamentalPoint& r) const { return date == DateSource::Filing ? r.filing_date : r.date; }
   // Appends the report's point when it qualifies.
   void emit(const FundamentalPoint& r, Points& out) const {
-    if (auto v = value.eval(r.data))
-      out.push_back(FactorPoint{r.symbol, date == DateSource::Filing ? r.filing_date : r.date, *v});
+    if (auto v = value_of(r)) out.push_back(FactorPoint{r.symbol, date_of(r), *v});
   }
   // One point per qualifying report, in input order.
   Points run(std::vector<FundamentalPoint> reports) const {

@@ -4,6 +4,9 @@ Each ratio factor gets the same reports (a seeded list of dicts with ten
 figures each) and is timed against the list comprehension that computes the
 same ratio from the same dicts and builds the same point dicts. The figures
 are drawn so that a share of the reports misses a figure or fails a guard.
+The goal is a ratio factor in at most half the comprehension's time; the
+factor reads and checks every entry of every report (the comprehension only
+the four it needs), and both build the same 100,000 result dicts.
 """
 
 from __future__ import annotations
@@ -36,10 +39,6 @@ def make_reports(n: int, seed: int) -> list[dict[str, Any]]:
             "filing_date": float(i) * 86_400_000.0 + 3_600_000.0, "period": "Q1", "data": data,
         })
     return out
-
-
-def _point(r: dict[str, Any], value: float) -> dict[str, Any]:
-    return {"date": r["filing_date"], "symbol": r["symbol"], "value": value}
 
 
 def _price_to_book(reports):

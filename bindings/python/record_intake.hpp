@@ -185,6 +185,11 @@ struct PyTable {
   static constexpr auto optional_numbers = members_of_kind<std::optional<double>, records::Kind::OptionalNumber>();
   static constexpr auto numbers = members_of_kind<double, records::Kind::Number, records::Kind::NumberOrNaN>();
   static constexpr auto texts = members_of_kind<std::string, records::Kind::Text>();
+  static constexpr bool any_required = [] {
+    for (bool r : T::required)
+      if (r) return true;
+    return false;
+  }();
 
   // The key's position in byte order, or T::size for an unknown key.
   static std::size_t rank(std::string_view key) {
@@ -283,8 +288,9 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
   }
   if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
   if (error) return error;
-  for (std::size_t i = 0; i < T::size; ++i)
-    if (T::required[i] && !seen[i]) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
+  if constexpr (P::any_required)
+    for (std::size_t i = 0; i < T::size; ++i)
+      if (T::required[i] && !seen[i]) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
   return std::optional<std::string>{};
 }
 

@@ -18,12 +18,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "bindings/python/convert.hpp"
 #include "core/records.hpp"
@@ -59,6 +60,8 @@ class KeyCache {
     return true;
   }
   // The keys of the last record of the table `tag`, by position in its dict.
+  // The reference stays valid while records of other tables (nested ones)
+  // are read.
   std::vector<std::pair<PyObject*, std::size_t>>& by_position(const void* tag) {
     for (auto& m : memos_)
       if (m.tag == tag) return m.at;
@@ -83,7 +86,7 @@ class KeyCache {
   };
   std::array<Slot, kSlots> slots_{};
   std::vector<Ref> held_;
-  std::vector<Memo> memos_;
+  std::deque<Memo> memos_;
 };
 
 // A field's position in the record's declaration order.

@@ -73,6 +73,20 @@ def test_other_record_forms_and_number_kinds_are_accepted():
     assert out == [{"date": 2.0, "symbol": "S", "value": 3.0}, {"date": 4.0, "symbol": "T", "value": 2.0}]
 
 
+def test_reports_may_differ_in_key_order_and_key_set():
+    many = {f"unknown_{i}": i for i in range(200)}  # more keys than are remembered per call
+    reports = [
+        report("A", 1, market_cap=10, shareholders_equity=5),
+        {"data": {"shareholders_equity": 4, **many, "market_cap": 8}, "period": "Q", "filing_date": 2, "date": 0,
+         "symbol": "B", **many},
+        report("C", 3, revenue=1, shareholders_equity=2, market_cap=6),
+        {"symbol": "D", "date": 0, "filing_date": 4, "period": "Q", "data": {"market_cap": 9, "shareholders_equity": 3}},
+        report("E", 5, market_cap=10, shareholders_equity=5),
+    ]
+    assert [(p["symbol"], p["value"]) for p in vm.price_to_book(reports)] == [
+        ("A", 2.0), ("B", 2.0), ("C", 3.0), ("D", 3.0), ("E", 2.0)]
+
+
 def test_arguments_bind_by_position_or_keyword():
     r = [report(market_cap=4, shareholders_equity=2)]
     assert vm.price_to_book(fundamentals=r) == vm.price_to_book(r)

@@ -86,7 +86,7 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--sizes", default=DEFAULT_SIZES, help=f"bar counts, comma separated (default {DEFAULT_SIZES})")
     p.add_argument("--repeat", type=int, default=7, help="timed rounds per indicator and size (default 7)")
-    p.add_argument("--only", default="", help="indicator names or velmoric function names (and strategy ids), comma separated")
+    p.add_argument("--only", default="", help="indicator names or velmoric function names (strategy ids, factor names), comma separated")
     p.add_argument("--markdown", action="store_true", help="print the tables as Markdown")
     p.add_argument("--strategy-bars", type=int, default=STRATEGY_BARS, help=f"bars for run_strategy (default {STRATEGY_BARS:,})")
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
@@ -340,7 +340,7 @@ def main(argv: list[str] | None = None) -> int:
         except Exception:
             pass
         for name in args.only_list:
-            if not case_list.by_name([name]) and name.lower() not in known_ids:
+            if not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.CASES:
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars

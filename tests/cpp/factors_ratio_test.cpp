@@ -81,6 +81,14 @@ TEST(FactorLibrary, RowsAreFoundById) {
   EXPECT_EQ(factors::row_index(ratios, "no_such_factor"), std::tuple_size_v<std::remove_cvref_t<decltype(ratios)>>);
 }
 
+TEST(FactorLibrary, ARowChoosesTheDateItsPointsCarry) {
+  using namespace factors::rule;
+  constexpr auto by_report = factors::ratio("r", fig(&D::market_cap), factors::DateSource::Report);
+  constexpr auto by_filing = factors::ratio("f", fig(&D::market_cap));
+  expect_points(by_report.run(equity_reports()), {{"A", -4, 100}, {"B", -3, 100}, {"A", -2, 100}});
+  expect_points(by_filing.run(equity_reports()), {{"A", 1, 100}, {"B", 2, 100}, {"A", 3, 100}});
+}
+
 TEST(FactorLibrary, UnguardedArithmeticGivesTheIeeeResult) {
   // quality of earnings leaves out a component whose quotient is not finite
   D d;

@@ -33,6 +33,7 @@ if str(HERE) not in sys.path:
     sys.path.insert(0, str(HERE))
 
 import cases as case_list  # noqa: E402
+import factors as factor_bench  # noqa: E402
 import ohlcv  # noqa: E402
 import peers as peer_finder  # noqa: E402
 import report  # noqa: E402
@@ -85,10 +86,11 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--sizes", default=DEFAULT_SIZES, help=f"bar counts, comma separated (default {DEFAULT_SIZES})")
     p.add_argument("--repeat", type=int, default=7, help="timed rounds per indicator and size (default 7)")
-    p.add_argument("--only", default="", help="indicator names or velmoric function names (and strategy ids), comma separated")
+    p.add_argument("--only", default="", help="indicator names or velmoric function names (strategy ids, factor names), comma separated")
     p.add_argument("--markdown", action="store_true", help="print the tables as Markdown")
     p.add_argument("--strategy-bars", type=int, default=STRATEGY_BARS, help=f"bars for run_strategy (default {STRATEGY_BARS:,})")
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
+    p.add_argument("--no-factors", action="store_true", help="leave out the factor function timings")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
     p.add_argument(
         "--write-results", nargs="?", const=str(HERE / "RESULTS.md"), default=None, metavar="PATH",
@@ -338,7 +340,7 @@ def main(argv: list[str] | None = None) -> int:
         except Exception:
             pass
         for name in args.only_list:
-            if not case_list.by_name([name]) and name.lower() not in known_ids:
+            if not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.CASES:
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars
@@ -368,6 +370,10 @@ def main(argv: list[str] | None = None) -> int:
                 ids = [i for i in ids if i.lower() in wanted]
             log(f"strategies: {len(ids)} on {strategy_n:,} bars")
             strategy_runs = run_strategies(vm, ids, ohlcv.prefix(all_bars, strategy_n), min(args.repeat, 5), args.seed)
+    factor_runs: list[factor_bench.FactorRun] = []
+    if not args.no_factors:
+        log(f"factors on {factor_bench.REPORTS:,} reports")
+        factor_runs = factor_bench.run(vm, min(args.repeat, 5), args.seed, args.only_list or None)
     log(f"done in {time.perf_counter() - started:.0f} s")
 
     md = args.markdown
@@ -390,6 +396,9 @@ def main(argv: list[str] | None = None) -> int:
             body += [h(f"Values compared on {biggest:,} bars"), "", values_table(last, peers, md, notes), ""]
     if strategy_runs:
         body += [h(f"run_strategy on {strategy_n:,} bars"), "", strategy_table(strategy_runs, md), ""]
+    if factor_runs:
+        body += [h(f"Factor functions on {factor_bench.REPORTS:,} reports"), "",
+                 factor_bench.table(factor_runs, md, report.render), ""]
     if notes.texts:
         body += [h("Notes"), ""] + [(f"{t}  " if md else t) for t in notes.lines()] + [""]
 
@@ -399,12 +408,13 @@ def main(argv: list[str] | None = None) -> int:
     print("\n".join(lines_out).rstrip())
 
     if args.write_results:
-        write_results(Path(args.write_results), args, runs, strategy_runs, strategy_n, peers, skipped, machine)
+        write_results(Path(args.write_results), args, runs, strategy_runs, strategy_n, peers, skipped, machine,
+                      factor_runs)
         log(f"wrote {args.write_results}")
     return 0
 
 
-def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skipped, machine) -> None:
+def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skipped, machine, factor_runs=()) -> None:
     notes = Footnotes()
     biggest = max(args.size_list)
     out = [
@@ -445,6 +455,9 @@ def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skip
             out += [f"### Values compared on {biggest:,} bars", "", values_table(last, peers, True, notes), ""]
     if strategy_runs:
         out += [f"### run_strategy on {strategy_n:,} bars", "", strategy_table(strategy_runs, True), ""]
+    if factor_runs:
+        out += [f"### Factor functions on {factor_bench.REPORTS:,} reports", "",
+                factor_bench.table(factor_runs, True, report.render), ""]
     if notes.texts:
         out += ["### Notes", ""] + [f"{t}  " for t in notes.lines()] + [""]
     path.write_text("\n".join(out).rstrip() + "\n", encoding="utf-8")

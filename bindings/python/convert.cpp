@@ -165,6 +165,16 @@ Result<json::Value> convert(PyObject* o) {
 
 }  // namespace
 
+Result<std::string_view> dict_key_text(PyObject* key) {
+  Py_ssize_t len = 0;
+  const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
+  if (ks == nullptr) {
+    PyErr_Clear();
+    return std::unexpected(Error::value_error("dict keys must be strings"));
+  }
+  return std::string_view(ks, static_cast<std::size_t>(len));
+}
+
 Error unsupported_object_error() {
   return Error::value_error("unsupported Python object; expected a JSON-compatible value");
 }
@@ -245,9 +255,11 @@ PyResult json_value_to_py(const json::Value& v) {
   return list;
 }
 
-Result<std::vector<json::Value>> extract_value_list(PyObject* o, std::string_view parameter) {
+Result<Ref> list_argument_iterator(PyObject* o, std::string_view parameter, std::size_t& size_hint) {
   if (PyUnicode_Check(o))
     return std::unexpected(Error::type_error("Can't extract `str` to `Vec`").with_note(parameter));
+  if (o == Py_None)
+    return std::unexpected(Error::type_error("'None' is not an instance of 'Sequence'").with_note(parameter));
   if (!PyList_Check(o) && !PyTuple_Check(o) && !PySequence_Check(o)) {
     Ref name = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(o)), "__qualname__"));
     const char* s = name ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;
@@ -256,19 +268,21 @@ Result<std::vector<json::Value>> extract_value_list(PyObject* o, std::string_vie
                                              "' object is not an instance of 'Sequence'")
                                .with_note(parameter));
   }
-  std::vector<json::Value> out;
   Py_ssize_t len = PySequence_Size(o);
   if (len < 0) PyErr_Clear();
-  else out.reserve(static_cast<std::size_t>(len));
+  else size_hint = static_cast<std::size_t>(len);
   Ref it = Ref::steal(PyObject_GetIter(o));
   if (!it) return std::unexpected(Error::fetch().with_note(parameter));
-  while (PyObject* item = PyIter_Next(it.get())) {
-    Ref owned = Ref::steal(item);
-    auto cv = py_to_json_value(item);
-    if (!cv) return std::unexpected(std::move(cv.error()).with_note(parameter));
-    out.push_back(std::move(*cv));
-  }
-  if (PyErr_Occurred()) return std::unexpected(Error::fetch().with_note(parameter));
+  return it;
+}
+
+Result<std::vector<json::Value>> extract_value_list(PyObject* o, std::string_view parameter) {
+  std::vector<json::Value> out;
+  VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
+    VM_TRY(cv, py_to_json_value(item));
+    out.push_back(std::move(cv));
+    return {};
+  }));
   return out;
 }
 

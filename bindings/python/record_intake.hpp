@@ -1,0 +1,345 @@
+// Input records read straight from Python values, without building the JSON
+// value of each element first. It accepts and refuses exactly what the JSON
+// road (the list intake, then the record reader) does, with the same
+// messages and in the same order:
+//   - a value that the JSON conversion refuses anywhere in a list is that
+//     conversion's error, whatever reader error an earlier element has;
+//   - otherwise the first element that does not read gives "invalid
+//     <argument>: <reader message>", of a record the wrong value whose key
+//     sorts first, then the first missing field in declaration order.
+// Dicts and the plain scalar kinds take the direct road; anything unusual
+// (an array-form record, a numpy scalar, a wrong kind) is handed to the JSON
+// road for that one value, so every message comes from the one reader.
+#pragma once
+
+#include <Python.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "bindings/python/convert.hpp"
+#include "core/records.hpp"
+
+namespace velmoric::py {
+
+// A conversion failure (the error), or the reader message of the value
+// (empty when it read).
+using ReadOutcome = Result<std::optional<std::string>>;
+
+// The record keys met while one list is read, by key object: the dicts of
+// a list built from literals share their key objects (in the same order), so
+// each key's text is matched once per list rather than once per record. Each
+// cached key is held, so its address cannot pass to another object during
+// the read.
+class KeyCache {
+ public:
+  // The key's rank in the table `tag` (see PyTable::rank), or nothing.
+  std::optional<std::size_t> find(PyObject* key, const void* tag) const {
+    for (std::size_t n = 0, i = slot(key, tag); n < kSlots; ++n, i = (i + 1) % kSlots) {
+      if (slots_[i].key == nullptr) return std::nullopt;
+      if (slots_[i].key == key && slots_[i].tag == tag) return slots_[i].rank;
+    }
+    return std::nullopt;
+  }
+  // False when the cache is full (the key is then matched by text each time).
+  bool put(PyObject* key, const void* tag, std::size_t rank) {
+    if (held_.size() >= kSlots / 2) return false;  // keeps probes short
+    std::size_t i = slot(key, tag);
+    while (slots_[i].key != nullptr) i = (i + 1) % kSlots;
+    slots_[i] = {key, tag, rank};
+    held_.push_back(Ref::borrow(key));
+    return true;
+  }
+  // The keys of the last record of the table `tag`, by position in its dict.
+  // The reference stays valid while records of other tables (nested ones)
+  // are read.
+  std::vector<std::pair<PyObject*, std::size_t>>& by_position(const void* tag) {
+    for (auto& m : memos_)
+      if (m.tag == tag) return m.at;
+    memos_.push_back({tag, {}});
+    return memos_.back().at;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  static std::size_t slot(PyObject* key, const void* tag) {
+    auto h = reinterpret_cast<std::uintptr_t>(key) ^ (reinterpret_cast<std::uintptr_t>(tag) >> 3);
+    return static_cast<std::size_t>(((h >> 4) * 0x9E3779B97F4A7C15ull) >> 57) % kSlots;
+  }
+  struct Slot {
+    PyObject* key = nullptr;
+    const void* tag = nullptr;
+    std::size_t rank = 0;
+  };
+  struct Memo {
+    const void* tag;
+    std::vector<std::pair<PyObject*, std::size_t>> at;
+  };
+  std::array<Slot, kSlots> slots_{};
+  std::vector<Ref> held_;
+  std::deque<Memo> memos_;
+};
+
+// A field's position in the record's declaration order.
+template <class R>
+constexpr std::size_t field_index(std::string_view key) {
+  const auto& keys = records::detail::Table<R>::keys;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return i;
+  return keys.size();
+}
+
+// The Python objects a record's fields were read from, where the result may
+// hand the same object back (an exact float, an exact str); null elsewhere.
+// Borrowed from the element, valid until the next element is read.
+template <class R>
+using FieldSources = std::array<PyObject*, records::detail::Table<R>::size>;
+
+namespace intake_detail {
+
+template <class R>
+ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr);
+
+// The JSON road for one field.
+template <class R, std::size_t I>
+ReadOutcome field_via_json(R& out, PyObject* v) {
+  VM_TRY(jv, py_to_json_value(v));
+  return records::detail::read_field<R, I>(out, jv);
+}
+
+template <class R, std::size_t I>
+ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
+  constexpr auto f = std::get<I>(R::spec().fields);
+  using F = std::remove_const_t<decltype(f)>;
+  using records::Kind;
+  auto& m = out.*(f.member);
+  if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
+    // A float subclass converts like a float; an exact int within 64 bits
+    // like the integer it is.
+    if (PyFloat_Check(v)) {
+      double d = PyFloat_AsDouble(v);
+      if (std::isfinite(d)) {
+        m = d;
+        return std::optional<std::string>{};
+      }
+    } else if (PyLong_CheckExact(v)) {
+      int overflow = 0;
+      long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+      if (overflow == 0 && !(x == -1 && PyErr_Occurred())) {
+        m = static_cast<double>(x);
+        return std::optional<std::string>{};
+      }
+      PyErr_Clear();
+    } else if constexpr (F::kind == Kind::OptionalNumber) {
+      if (v == Py_None) {
+        m = std::nullopt;
+        return std::optional<std::string>{};
+      }
+    }
+    return field_via_json<R, I>(out, v);
+  } else if constexpr (F::kind == Kind::Text) {
+    if (!PyUnicode_Check(v)) return field_via_json<R, I>(out, v);
+    Py_ssize_t len = 0;
+    const char* s = PyUnicode_AsUTF8AndSize(v, &len);
+    if (s == nullptr) {
+      PyErr_Clear();
+      return std::unexpected(unsupported_object_error());
+    }
+    m.assign(s, static_cast<std::size_t>(len));
+    return std::optional<std::string>{};
+  } else if constexpr (F::kind == Kind::Record) {
+    if (PyDict_Check(v)) return read_object(v, m, keys);
+    return field_via_json<R, I>(out, v);
+  } else {
+    return field_via_json<R, I>(out, v);
+  }
+}
+
+template <class R>
+struct PyTable {
+  using T = records::detail::Table<R>;
+  using Reader = ReadOutcome (*)(R&, PyObject*, KeyCache&);
+  static constexpr std::array<Reader, T::size> readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Reader, T::size>{&read_field<R, I>...};
+  }(std::make_index_sequence<T::size>{});
+
+  // The members that a plain float or str fills without the general reader.
+  template <class M, records::Kind... K>
+  static constexpr auto members_of_kind() {
+    return std::apply(
+        [](const auto&... f) {
+          return std::array<M R::*, T::size>{[&] {
+            using F = std::remove_cvref_t<decltype(f)>;
+            if constexpr (((F::kind == K) || ...)) return static_cast<M R::*>(f.member);
+            else return static_cast<M R::*>(nullptr);
+          }()...};
+        },
+        T::spec.fields);
+  }
+  static constexpr auto optional_numbers = members_of_kind<std::optional<double>, records::Kind::OptionalNumber>();
+  static constexpr auto numbers = members_of_kind<double, records::Kind::Number, records::Kind::NumberOrNaN>();
+  static constexpr auto texts = members_of_kind<std::string, records::Kind::Text>();
+  static constexpr bool any_required = [] {
+    for (bool r : T::required)
+      if (r) return true;
+    return false;
+  }();
+
+  // The key's position in byte order, or T::size for an unknown key.
+  static std::size_t rank(std::string_view key) {
+    std::size_t lo = 0, hi = T::size;
+    while (lo < hi) {
+      std::size_t mid = lo + (hi - lo) / 2;
+      if (T::keys[T::by_key[mid]] < key) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo < T::size && T::keys[T::by_key[lo]] == key ? lo : T::size;
+  }
+};
+
+// A value that converts without fail and runs no Python code.
+inline bool plain_value(PyObject* v) {
+  if (PyFloat_CheckExact(v) || v == Py_None || PyBool_Check(v)) return true;
+  if (PyLong_CheckExact(v)) {  // beyond 64 bits it may have no float either
+    int overflow = 0;
+    long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (x == -1 && PyErr_Occurred()) PyErr_Clear();
+    return overflow == 0;
+  }
+  if (!PyUnicode_CheckExact(v)) return false;
+  if (PyUnicode_AsUTF8AndSize(v, nullptr) != nullptr) return true;
+  PyErr_Clear();
+  return false;
+}
+
+template <class R>
+ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources) {
+  using T = records::detail::Table<R>;
+  using P = PyTable<R>;
+  out = R{};
+  if (sources != nullptr) sources->fill(nullptr);
+  std::array<bool, T::size> seen{};
+  std::optional<std::string> error;
+  std::size_t error_rank = T::size;
+  auto& memo = keys.by_position(&T::keys);
+  // The walk of for_each_dict_item, with its checks where Python code can
+  // run: only the general road of a value runs any.
+  const Py_ssize_t start = PyDict_Size(dict);
+  Py_ssize_t pos = 0;
+  std::size_t position = 0;
+  PyObject *key = nullptr, *value = nullptr;
+  for (; PyDict_Next(dict, &pos, &key, &value); ++position) {
+    if (static_cast<Py_ssize_t>(position) >= start) throw Fault("dictionary keys changed during iteration");
+    std::size_t rank = T::size;
+    if (position < memo.size() && memo[position].first == key) {
+      rank = memo[position].second;
+    } else if (auto cached = keys.find(key, &T::keys)) {
+      rank = *cached;
+    } else {
+      VM_TRY(text, dict_key_text(key));
+      rank = P::rank(text);
+      if (!keys.put(key, &T::keys, rank)) key = nullptr;  // not held: not remembered by position
+    }
+    if (key != nullptr && position < 64) {
+      if (memo.size() <= position) memo.resize(position + 1, {nullptr, 0});
+      memo[position] = {key, rank};
+    }
+    if (rank == T::size) {  // skipped unread, but it must still convert
+      if (plain_value(value)) continue;
+      Ref held = Ref::borrow(value);
+      VM_TRY(unused, py_to_json_value(held.get()));
+      if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+      continue;
+    }
+    const std::size_t i = T::by_key[rank];
+    if (PyFloat_CheckExact(value) && (P::optional_numbers[i] != nullptr || P::numbers[i] != nullptr)) {
+      const double d = PyFloat_AsDouble(value);
+      if (std::isfinite(d)) {
+        if (P::optional_numbers[i] != nullptr) out.*(P::optional_numbers[i]) = d;
+        else out.*(P::numbers[i]) = d;
+        if (sources != nullptr) (*sources)[i] = value;
+        seen[i] = true;
+        continue;
+      }
+    } else if (P::texts[i] != nullptr && PyUnicode_CheckExact(value)) {
+      Py_ssize_t len = 0;
+      if (const char* s = PyUnicode_AsUTF8AndSize(value, &len)) {
+        (out.*(P::texts[i])).assign(s, static_cast<std::size_t>(len));
+        if (sources != nullptr) (*sources)[i] = value;
+        seen[i] = true;
+        continue;
+      }
+      PyErr_Clear();
+    }
+    Ref held = Ref::borrow(value);
+    VM_TRY(message, P::readers[i](out, held.get(), keys));
+    if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+    seen[i] = true;
+    if (message && rank < error_rank) {
+      error_rank = rank;
+      error = std::move(message);
+    }
+  }
+  if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+  if (error) return error;
+  if constexpr (P::any_required)
+    for (std::size_t i = 0; i < T::size; ++i)
+      if (T::required[i] && !seen[i]) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
+  return std::optional<std::string>{};
+}
+
+}  // namespace intake_detail
+
+// One record from one element of a list.
+template <class R>
+ReadOutcome read_py_record(PyObject* o, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr) {
+  if (sources != nullptr) sources->fill(nullptr);
+  if (PyDict_Check(o)) return intake_detail::read_object(o, out, keys, sources);
+  VM_TRY(jv, py_to_json_value(o));
+  auto r = records::read_record<R>(std::move(jv));
+  if (!r) return std::optional<std::string>(std::move(r.error()));
+  out = std::move(*r);
+  return std::optional<std::string>{};
+}
+
+// What reading a list found: its length, and the whole message of its first
+// element that did not read ("invalid <argument>: ..."), kept back so that
+// the caller can finish converting its other arguments first.
+struct ListRead {
+  std::size_t count = 0;
+  std::optional<std::string> error;
+};
+
+// Reads a record-list argument, handing each record to `sink(R&, const
+// FieldSources<R>&)` as soon as it is read. After a reader error the remaining elements are only
+// converted, and the sink sees nothing more.
+template <class R, class Sink>
+Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&& sink) {
+  ListRead out;
+  R record{};
+  KeyCache keys;
+  FieldSources<R> sources{};
+  VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
+    ++out.count;
+    if (out.error) {
+      VM_TRY(unused, py_to_json_value(item));
+      return {};
+    }
+    VM_TRY(message, read_py_record(item, record, keys, &sources));
+    if (message) out.error = records::detail::with_argument(parameter, *message);
+    else sink(record, sources);
+    return {};
+  }));
+  return out;
+}
+
+}  // namespace velmoric::py

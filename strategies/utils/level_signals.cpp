@@ -1,39 +1,23 @@
 #include "strategies/utils/level_signals.hpp"
 
-#include <algorithm>
-
 namespace velmoric::strategies::signals {
-
-namespace {
-
-template <class Buy, class Sell>
-Signals build(std::size_t bars, std::size_t warmup, Buy buy, Sell sell) {
-  Signals out(bars, 0);
-  for (std::size_t i = std::min(warmup, bars); i < bars; ++i) {
-    if (buy(i)) out[i] = 1;
-    else if (sell(i)) out[i] = -1;
-  }
-  return out;
-}
-
-}  // namespace
 
 Signals rising_buy_falling_sell(Line line, std::size_t bars, double buy_level, double sell_level,
                                 std::size_t warmup) {
-  return build(
+  return by_bar(
       bars, warmup, [&](std::size_t i) { return crossed_above(line, i, buy_level); },
       [&](std::size_t i) { return crossed_below(line, i, sell_level); });
 }
 
 Signals falling_buy_rising_sell(Line line, std::size_t bars, double buy_level, double sell_level,
                                 std::size_t warmup) {
-  return build(
+  return by_bar(
       bars, warmup, [&](std::size_t i) { return crossed_below(line, i, buy_level); },
       [&](std::size_t i) { return crossed_above(line, i, sell_level); });
 }
 
 Signals line_crossings(Line line, Line buy_line, Line sell_line, std::size_t bars, std::size_t warmup) {
-  return build(
+  return by_bar(
       bars, warmup, [&](std::size_t i) { return crossover(line, buy_line, i); },
       [&](std::size_t i) { return crossunder(line, sell_line, i); });
 }

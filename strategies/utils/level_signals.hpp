@@ -3,12 +3,25 @@
 // give 0; a bar that meets both tests buys.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "strategies/registry/registration.hpp"
 #include "strategies/utils/signals.hpp"
 
 namespace velmoric::strategies::signals {
+
+// One byte per bar: 0 before `warmup`, else 1 where buy(i) holds, else -1
+// where sell(i) holds.
+template <class Buy, class Sell>
+Signals by_bar(std::size_t bars, std::size_t warmup, Buy buy, Sell sell) {
+  Signals out(bars, 0);
+  for (std::size_t i = std::min(warmup, bars); i < bars; ++i) {
+    if (buy(i)) out[i] = 1;
+    else if (sell(i)) out[i] = -1;
+  }
+  return out;
+}
 
 // 1 where `line` rises through `buy_level`, else -1 where it falls through
 // `sell_level`.

@@ -1,5 +1,6 @@
-// What the composite strategies share besides their own rule: the family's
-// texts for series of the wrong length and for too few closes.
+// What the composite strategies share besides their own rule: reading the
+// series they index together (with the family's texts for a wrong length),
+// the VWAP they trade against, and the text for too few closes.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "indicators/volume/vwap.hpp"
 #include "strategies/registry/registration.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/internal/primitives.hpp"
 #include "indicators/patterns/helpers.hpp"
 #include "indicators/patterns/support.hpp"
 
@@ -11,6 +12,30 @@ namespace velmoric::indicators::patterns {
 namespace {
 
 using helpers::LineFit;
+
+// The extreme of every window of `width` bars as the window slides forward,
+// NaN for a window that holds a NaN (as a range query gives it), in O(1) per
+// window once the moving extreme is built.
+class SlidingExtreme {
+ public:
+  SlidingExtreme(In values, std::size_t width, bool highest)
+      : width_(width), extreme_(highest ? trend::moving_max(values, width) : trend::moving_min(values, width)) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (std::isnan(values[i])) nans_.push_back(i);
+  }
+  // The window ending at `last`; calls must not go back in time.
+  double ending_at(std::size_t last) {
+    const std::size_t first = last + 1 - width_;
+    while (next_nan_ < nans_.size() && nans_[next_nan_] < first) ++next_nan_;
+    return next_nan_ < nans_.size() && nans_[next_nan_] <= last ? kNaN : extreme_[last];
+  }
+
+ private:
+  std::size_t width_;
+  Series extreme_;
+  std::vector<std::size_t> nans_;
+  std::size_t next_nan_ = 0;
+};
 
 bool crosses_above(In closes, std::size_t i, const LineFit& line) {
   const double x = static_cast<double>(i);
@@ -123,13 +148,16 @@ Result<Series> flags_pennants(std::size_t opens_len, In highs, In lows, In close
   const std::size_t n = opens_len;
   Series out(n, 0.0);
   if (n < static_cast<std::uint64_t>(pole) + rest + 5) return out;
-  const support::RangeExtremes high_range(highs, true), low_range(lows, false);
+  // Both windows slide one bar per bar: the pole's pole + 1 bars and the
+  // consolidation's rest + 1.
+  SlidingExtreme pole_high(highs, pole + 1, true), pole_low_of(lows, pole + 1, false);
+  SlidingExtreme rest_high(highs, rest + 1, true), rest_low(lows, rest + 1, false);
   for (std::size_t i = pole + rest; i < n; ++i) {
     const std::size_t start = i - rest - pole, joint = i - rest;
-    const double pole_low = low_range.over(start, joint + 1);
-    const double pole_range = high_range.over(start, joint + 1) - pole_low;
+    const double pole_low = pole_low_of.ending_at(joint);
+    const double pole_range = pole_high.ending_at(joint) - pole_low;
+    const double top = rest_high.ending_at(i), bottom = rest_low.ending_at(i);
     if (!(pole_range / std::fabs(pole_low) >= 0.05)) continue;
-    const double top = high_range.over(joint, i + 1), bottom = low_range.over(joint, i + 1);
     if (!(top - bottom <= pole_range / 2)) continue;
     const double u = support::fit_bars(highs, joint, i + 1).slope(), l = support::fit_bars(lows, joint, i + 1).slope();
     const double au = std::fabs(u), al = std::fabs(l);

@@ -104,6 +104,17 @@ std::size_t RangeExtremes::last_reaching(std::size_t before, double level) const
   return last_where(1, 0, leaves_, before, [l](double t) { return t >= l; });
 }
 
+double scan_extreme(In values, std::size_t first, std::size_t last, bool highest) {
+  last = std::min(last, values.size());
+  double best = highest ? -kInf : kInf;
+  for (std::size_t i = first; i < last; ++i) {
+    const double v = values[i];
+    if (std::isnan(v)) return kNaN;
+    if (highest ? v > best : v < best) best = v;
+  }
+  return best;
+}
+
 void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out) {
   const std::size_t bar = series.first_beyond(after + 1, level);
   if (bar != npos) out[bar] = mark;

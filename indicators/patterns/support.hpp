@@ -90,6 +90,11 @@ class RangeExtremes {
   std::vector<std::size_t> nan_before_;  // NaN count of bars [0, i)
 };
 
+// The extreme of values[first, last) just as RangeExtremes::over gives it,
+// by scanning the range: for a detector whose ranges barely overlap, where
+// scanning them all costs less than building the tree.
+double scan_extreme(In values, std::size_t first, std::size_t last, bool highest);
+
 // Writes `mark` on the first bar after `after` that breaks `level`, in the
 // direction of `series` (above for the highest kind, below for the lowest).
 void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out);

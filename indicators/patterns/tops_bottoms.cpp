@@ -18,17 +18,24 @@ struct Side {
       : bottom(bottom),
         pivots(bottom ? helpers::find_troughs(lows, lookaround) : helpers::find_peaks(highs, lookaround)),
         price(bottom ? lows : highs),
-        neckline(bottom ? highs : lows, bottom),
+        neckline(bottom ? highs : lows),
         breaks(closes, bottom),
         mark(bottom ? 1.0 : -1.0) {}
 
+  // The neckline over [first, last): the highest high for bottoms, the
+  // lowest low for tops. Consecutive pivots' ranges barely overlap, so a
+  // scan of each is cheaper than a tree over the whole series.
+  double neckline_over(std::size_t first, std::size_t last) const {
+    return support::scan_extreme(neckline, first, last, bottom);
+  }
   // x reaches at least as far as y: at or below for bottoms, at or above for tops.
   bool as_far(double x, double y) const { return bottom ? x <= y : x >= y; }
 
   bool bottom;
   helpers::Pivots pivots;
   In price;
-  RangeExtremes neckline, breaks;
+  In neckline;
+  RangeExtremes breaks;
   double mark;
 };
 
@@ -46,7 +53,7 @@ Result<Series> double_pattern(bool bottom, std::size_t opens_len, In highs, In l
     const std::size_t a = p[k - 1], b = p[k];
     if (b - a < sep) continue;
     if (!(support::relative_gap(side.price[a], side.price[b], side.price[a]) <= tol)) continue;
-    support::mark_first_break(side.breaks, b, side.neckline.over(a, b), side.mark, out);
+    support::mark_first_break(side.breaks, b, side.neckline_over(a, b), side.mark, out);
   }
   return out;
 }
@@ -78,7 +85,7 @@ Result<Series> triple_top_bottom(std::size_t opens_len, In highs, In lows, In cl
     const auto near = [&](double x) { return support::relative_gap(x, m, m) <= tolerance; };
     if (!(near(a) && near(b) && near(c))) continue;
     if (!(side.as_far(b, a) && side.as_far(b, c))) continue;
-    support::mark_first_break(side.breaks, p2, side.neckline.over(p0, p2 + 1), side.mark, out);
+    support::mark_first_break(side.breaks, p2, side.neckline_over(p0, p2 + 1), side.mark, out);
   }
   return out;
 }

@@ -15,8 +15,8 @@ namespace {
 
 bool counts(double high, double low) { return low <= high; }  // false for a NaN bound
 
+// One bar's share entering or leaving the running total of the bins.
 struct Change {
-  std::size_t bin;
   double weight;
   bool enters;
 };
@@ -57,10 +57,13 @@ std::expected<VolumeProfileResult, std::bad_alloc> volume_profile(In highs, In l
     return out;
   }
   if (bins == 0) return out;
+  // Where each bin's changes begin among all the changes, bins + 1 entries.
+  std::vector<std::size_t> starts;
   try {
-    internal::require_allocatable(2 * static_cast<std::size_t>(bins));
+    internal::require_allocatable(3 * static_cast<std::size_t>(bins) + 1);
     out.price_levels.resize(bins);
     out.volumes.resize(bins);
+    starts.assign(static_cast<std::size_t>(bins) + 1, 0);
   } catch (const std::bad_alloc& e) {
     return std::unexpected(e);
   }
@@ -76,25 +79,27 @@ std::expected<VolumeProfileResult, std::bad_alloc> volume_profile(In highs, In l
   };
   // A bar's share enters at its low's bin and leaves after its high's, so
   // one sweep over the bins totals every bin without visiting a bar's span.
-  std::vector<Change> changes;
-  changes.reserve(2 * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!counts(highs[i], lows[i])) continue;
+  // The changes are grouped by bin in bar order (a counting sort), the order
+  // in which the running total meets them.
+  const auto changes_of = [&](std::size_t i, auto&& f) {
+    if (!counts(highs[i], lows[i])) return;
     const std::size_t a = bin_of(lows[i]), b = bin_of(highs[i]);
     const double weight = volumes[i] / static_cast<double>(b - a + 1);
-    changes.push_back({a, weight, true});
-    if (b < last) changes.push_back({b + 1, weight, false});
-  }
-  std::stable_sort(changes.begin(), changes.end(), [](const Change& x, const Change& y) { return x.bin < y.bin; });
+    f(a, Change{weight, true});
+    if (b < last) f(b + 1, Change{weight, false});
+  };
+  // starts[k] first counts and then ends bin k's changes; placing the bars
+  // from the last back leaves it at the bin's beginning.
+  for (std::size_t i = 0; i < n; ++i) changes_of(i, [&](std::size_t bin, const Change&) { ++starts[bin]; });
+  for (std::size_t k = 1; k < bins; ++k) starts[k] += starts[k - 1];
+  starts[bins] = starts[bins - 1];
+  std::vector<Change> changes(starts[bins]);
+  for (std::size_t i = n; i-- > 0;) changes_of(i, [&](std::size_t bin, const Change& c) { changes[--starts[bin]] = c; });
   detail::WindowSum active;
-  std::size_t next = 0;
-  for (std::size_t k = 0; k < bins;) {
-    for (; next < changes.size() && changes[next].bin == k; ++next)
-      changes[next].enters ? active.enter(changes[next].weight) : active.leave(changes[next].weight);
-    const std::size_t until = next < changes.size() ? changes[next].bin : bins;
-    std::fill(out.volumes.begin() + static_cast<std::ptrdiff_t>(k), out.volumes.begin() + static_cast<std::ptrdiff_t>(until),
-              active.value());
-    k = until;
+  for (std::size_t k = 0; k < bins; ++k) {
+    for (std::size_t j = starts[k]; j < starts[k + 1]; ++j)
+      changes[j].enters ? active.enter(changes[j].weight) : active.leave(changes[j].weight);
+    out.volumes[k] = active.value();
   }
 
   const auto level = [&](std::size_t k) { return out.price_levels[k]; };

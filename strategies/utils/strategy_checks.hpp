@@ -37,6 +37,15 @@ inline std::span<const double> or_closes(const std::optional<std::span<const dou
   return series ? *series : input.closes;
 }
 
+// The volumes of a strategy that trades on volume. Closes are no measure of
+// traded volume, so they never stand in: no volumes is a VolumesRequired
+// error naming the strategy.
+inline StrategyResult<std::span<const double>> given_volumes(const StrategyInput& input, std::string_view strategy) {
+  if (!input.volumes)
+    return std::unexpected(StrategyError::volumes_required(std::string(strategy) + " requires volume data"));
+  return *input.volumes;
+}
+
 // Highs, lows and closes read by the same index, the closes standing in for
 // absent highs or lows.
 struct PriceBars {

@@ -9,9 +9,7 @@
 namespace velmoric::strategies::volume {
 
 StrategyResult<std::span<const double>> required_volumes(const StrategyInput& input, std::string_view strategy) {
-  if (!input.volumes)
-    return std::unexpected(StrategyError::volumes_required(std::string(strategy) + " strategy requires volume data"));
-  return *input.volumes;
+  return given_volumes(input, std::string(strategy) + " strategy");
 }
 
 StrategyResult<std::span<const double>> volumes_of_closes(const StrategyInput& input, std::string_view strategy) {

@@ -248,6 +248,8 @@ PyResult json_value_to_py(const json::Value& v) {
 Result<std::vector<json::Value>> extract_value_list(PyObject* o, std::string_view parameter) {
   if (PyUnicode_Check(o))
     return std::unexpected(Error::type_error("Can't extract `str` to `Vec`").with_note(parameter));
+  if (o == Py_None)
+    return std::unexpected(Error::type_error("'None' is not an instance of 'Sequence'").with_note(parameter));
   if (!PyList_Check(o) && !PyTuple_Check(o) && !PySequence_Check(o)) {
     Ref name = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(o)), "__qualname__"));
     const char* s = name ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;

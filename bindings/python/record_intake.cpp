@@ -30,3 +30,9 @@ bool number_of(PyObject* v, double& out) {
 }
 
 }  // namespace velmoric::py::intake
+
+namespace velmoric::py {
+// The report lists are read by the screens over reports; instantiated here so
+// the nested reader is compiled with the rest.
+template class RecordList<records::FundamentalPoint>;
+}  // namespace velmoric::py

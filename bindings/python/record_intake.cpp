@@ -13,22 +13,6 @@ bool plain_scalar(PyObject* v) {
   return false;
 }
 
-bool number_of(PyObject* v, double& out) {
-  if (PyFloat_Check(v)) {
-    out = PyFloat_AsDouble(v);
-    return std::isfinite(out);
-  }
-  if (!PyLong_Check(v) || PyBool_Check(v)) return false;
-  int overflow = 0;
-  const long long i = PyLong_AsLongLongAndOverflow(v, &overflow);
-  if (overflow != 0 || (i == -1 && PyErr_Occurred())) {
-    PyErr_Clear();
-    return false;
-  }
-  out = static_cast<double>(i);
-  return true;
-}
-
 }  // namespace velmoric::py::intake
 
 namespace velmoric::py {

@@ -44,8 +44,23 @@ namespace intake {
 bool plain_scalar(PyObject* v);
 
 // Numbers as the JSON road reads them; false where the direct reader is not
-// sure (the value is then left to that road).
-bool number_of(PyObject* v, double& out);
+// sure (the value is then left to that road), and for a non-finite float,
+// which is left in `out`.
+inline bool number_of(PyObject* v, double& out) {
+  if (PyFloat_Check(v)) {
+    out = PyFloat_AsDouble(v);
+    return std::isfinite(out);
+  }
+  if (!PyLong_Check(v) || PyBool_Check(v)) return false;
+  int overflow = 0;
+  const long long i = PyLong_AsLongLongAndOverflow(v, &overflow);
+  if (overflow != 0 || (i == -1 && PyErr_Occurred())) {
+    PyErr_Clear();
+    return false;
+  }
+  out = static_cast<double>(i);
+  return true;
+}
 
 template <class R>
 struct Keys {
@@ -75,7 +90,7 @@ class KeyMatcher {
  public:
   using K = Keys<R>;
   std::size_t find(PyObject* key) {
-    const K& k = K::get();
+    const K& k = keys_;
     for (std::size_t i = 0; i < K::size; ++i)
       if (key == k.interned[i] || key == last_[i]) return i;
     Py_ssize_t len = 0;
@@ -95,6 +110,7 @@ class KeyMatcher {
   static constexpr std::size_t bad = static_cast<std::size_t>(-1);
 
  private:
+  const K& keys_ = K::get();
   std::array<PyObject*, K::size> last_{};
 };
 
@@ -155,15 +171,15 @@ bool read_field(R& out, PyObject* v, Matchers<R>& m) {
   using records::Kind;
   if constexpr (F::kind == Kind::Number || F::kind == Kind::NumberOrNaN || F::kind == Kind::OptionalNumber) {
     double d = 0;
-    const bool null = v == Py_None || (PyFloat_Check(v) && !std::isfinite(PyFloat_AsDouble(v)));
-    if (null) {
-      if constexpr (F::kind == Kind::Number) return false;
-      else if constexpr (F::kind == Kind::NumberOrNaN) member = std::nan("");
-      else member.reset();
+    if (number_of(v, d)) {
+      member = d;
       return true;
     }
-    if (!number_of(v, d)) return false;
-    member = d;
+    // None, and a NaN or an infinity, which the JSON road turns into null
+    if (v != Py_None && !(PyFloat_Check(v) && !std::isfinite(d))) return false;
+    if constexpr (F::kind == Kind::Number) return false;
+    else if constexpr (F::kind == Kind::NumberOrNaN) member = std::nan("");
+    else member.reset();
     return true;
   } else if constexpr (F::kind == Kind::Text) {
     if (!PyUnicode_CheckExact(v)) return false;

@@ -36,6 +36,7 @@ import cases as case_list  # noqa: E402
 import ohlcv  # noqa: E402
 import peers as peer_finder  # noqa: E402
 import report  # noqa: E402
+import screens  # noqa: E402
 import timing  # noqa: E402
 import values  # noqa: E402
 
@@ -89,6 +90,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--markdown", action="store_true", help="print the tables as Markdown")
     p.add_argument("--strategy-bars", type=int, default=STRATEGY_BARS, help=f"bars for run_strategy (default {STRATEGY_BARS:,})")
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
+    p.add_argument("--screen-records", type=int, default=screens.DEFAULT_COUNT,
+                   help=f"factor records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
     p.add_argument(
         "--write-results", nargs="?", const=str(HERE / "RESULTS.md"), default=None, metavar="PATH",
@@ -338,7 +341,7 @@ def main(argv: list[str] | None = None) -> int:
         except Exception:
             pass
         for name in args.only_list:
-            if not case_list.by_name([name]) and name.lower() not in known_ids:
+            if not case_list.by_name([name]) and name.lower() not in known_ids and name not in dict(screens.SCREENS):
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars
@@ -368,6 +371,10 @@ def main(argv: list[str] | None = None) -> int:
                 ids = [i for i in ids if i.lower() in wanted]
             log(f"strategies: {len(ids)} on {strategy_n:,} bars")
             strategy_runs = run_strategies(vm, ids, ohlcv.prefix(all_bars, strategy_n), min(args.repeat, 5), args.seed)
+    screen_runs = []
+    if args.screen_records:
+        log(f"fundamental screens on {args.screen_records:,} records")
+        screen_runs = screens.run_screens(vm, args.screen_records, min(args.repeat, 5), args.seed, args.only_list)
     log(f"done in {time.perf_counter() - started:.0f} s")
 
     md = args.markdown
@@ -390,6 +397,9 @@ def main(argv: list[str] | None = None) -> int:
             body += [h(f"Values compared on {biggest:,} bars"), "", values_table(last, peers, md, notes), ""]
     if strategy_runs:
         body += [h(f"run_strategy on {strategy_n:,} bars"), "", strategy_table(strategy_runs, md), ""]
+    if screen_runs:
+        body += [h(f"Fundamental screens on {args.screen_records:,} factor records"), "",
+                 screens.screen_table(screen_runs, md), ""]
     if notes.texts:
         body += [h("Notes"), ""] + [(f"{t}  " if md else t) for t in notes.lines()] + [""]
 

@@ -147,7 +147,8 @@ bool read_dict(PyObject* d, R& out, Matchers<R>& m) {
   std::array<bool, K::size> seen{};
   Py_ssize_t pos = 0;
   PyObject *key = nullptr, *value = nullptr;
-  while (PyDict_Next(d, &pos, &key, &value)) {
+  // As many steps as entries: the walk never asks for the end it knows of.
+  for (Py_ssize_t left = PyDict_Size(d); left > 0 && PyDict_Next(d, &pos, &key, &value); --left) {
     if (!PyUnicode_CheckExact(key)) return false;
     const std::size_t i = m.self.find(key);
     if (i == KeyMatcher<R>::bad) return false;

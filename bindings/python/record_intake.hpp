@@ -84,15 +84,29 @@ struct Keys {
 
 // Matches a dict key to a field index, or size for an unknown key. Keys are
 // compared by identity first (literal keys are interned, and a parsed list
-// repeats one key object), then by their text.
+// repeats one key object), then by their text. The dicts of one list mostly
+// hold their keys in one order, so the field found at each place of the last
+// dict is tried first.
 template <class R>
 class KeyMatcher {
  public:
   using K = Keys<R>;
-  std::size_t find(PyObject* key) {
-    const K& k = keys_;
+  static constexpr std::size_t bad = static_cast<std::size_t>(-1);
+
+  std::size_t find(PyObject* key, std::size_t place) {
+    if (place < guess_.size()) {
+      const std::size_t g = guess_[place];
+      if (g < K::size && (key == keys_.interned[g] || key == seen_[g])) return g;
+    }
+    const std::size_t i = search(key);
+    if (place < guess_.size() && i != bad) guess_[place] = i;
+    return i;
+  }
+
+ private:
+  std::size_t search(PyObject* key) {
     for (std::size_t i = 0; i < K::size; ++i)
-      if (key == k.interned[i] || key == last_[i]) return i;
+      if (key == keys_.interned[i] || key == seen_[i]) return i;
     Py_ssize_t len = 0;
     const char* s = PyUnicode_AsUTF8AndSize(key, &len);
     if (s == nullptr) {
@@ -101,17 +115,20 @@ class KeyMatcher {
     }
     const std::string_view text(s, static_cast<std::size_t>(len));
     for (std::size_t i = 0; i < K::size; ++i)
-      if (text == k.text[i]) {
-        last_[i] = key;
+      if (text == keys_.text[i]) {
+        seen_[i] = key;
         return i;
       }
     return K::size;
   }
-  static constexpr std::size_t bad = static_cast<std::size_t>(-1);
 
- private:
   const K& keys_ = K::get();
-  std::array<PyObject*, K::size> last_{};
+  std::array<PyObject*, K::size> seen_{};  // a non-interned key object last matched to each field
+  std::array<std::size_t, K::size + 8> guess_ = [] {
+    std::array<std::size_t, K::size + 8> g{};
+    g.fill(K::size);
+    return g;
+  }();
 };
 
 template <class R>
@@ -148,9 +165,10 @@ bool read_dict(PyObject* d, R& out, Matchers<R>& m) {
   Py_ssize_t pos = 0;
   PyObject *key = nullptr, *value = nullptr;
   // As many steps as entries: the walk never asks for the end it knows of.
+  std::size_t place = 0;
   for (Py_ssize_t left = PyDict_Size(d); left > 0 && PyDict_Next(d, &pos, &key, &value); --left) {
     if (!PyUnicode_CheckExact(key)) return false;
-    const std::size_t i = m.self.find(key);
+    const std::size_t i = m.self.find(key, place++);
     if (i == KeyMatcher<R>::bad) return false;
     if (i == K::size) {
       if (!plain_scalar(value)) return false;

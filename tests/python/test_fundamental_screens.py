@@ -1,5 +1,6 @@
 """The fundamental screens over factor series: the shared road and each rule."""
 import collections
+import json
 import math
 
 import numpy as np
@@ -85,6 +86,14 @@ def test_records_read_alike_on_every_sequence(element, message, wrap):
         assert velmoric.value_strategy(records).tolist() == [1, middle, 0]
     else:
         expect_error(lambda: velmoric.value_strategy(records), ValueError, message)
+
+
+def test_keys_built_at_run_time_match_alike():
+    # keys that are not interned, in changing orders, beside a key spelled apart
+    records = json.loads('[{"symbol": "A", "date": 1, "value": 3}, {"value": 30, "date": 2, "symbol": "B"},'
+                         ' {"Value": 99, "symbol": "C", "date": 3, "value": 4}]')
+    records.append({"".join(["sym", "bol"]): "D", "".join(["da", "te"]): 4.0, "".join(["val", "ue"]): 14.5})
+    assert velmoric.value_strategy(records).tolist() == [1, 0, 1, 1]
 
 
 def test_an_int_and_a_numpy_float_read_as_numbers():

@@ -1,10 +1,12 @@
 // The one Python body of the fundamental screens: the record list, then
 // `config`, converted in that order; the records read; the rest of the road
 // (empty check, configuration reader, checks, rule) is the screen's own.
+// Where no error can arise, the rule runs as the records are read.
 //
 //   VM_BIND(peg_strategy, &screen_body<fundamentals::PegStrategy>)
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include "bindings/python/convert.hpp"
@@ -15,8 +17,36 @@
 
 namespace velmoric::py {
 
+namespace detail {
+
+// A rule that judges each record alone gives its flags while the records are
+// read, without holding them, when no error can be due: a list of plain
+// records and a configuration that reads. Anything else takes the whole road
+// in its order, which then gives the error or the same flags.
+template <class S>
+std::optional<strategies::fundamentals::Flags> judge_while_reading(const Args& a) {
+  PyObject* list = a.raw(0);
+  PyObject* given = a.opt(1);
+  if (!(PyList_CheckExact(list) || PyTuple_CheckExact(list)) || PyObject_Length(list) <= 0) return std::nullopt;
+  if (given != nullptr && !plain_config(given)) return std::nullopt;
+  auto config = extract_config_value(given, a.name(1));
+  if (!config) return std::nullopt;
+  auto context = strategies::fundamentals::prepare_screen<S>(*config ? &**config : nullptr);
+  if (!context) return std::nullopt;
+  strategies::fundamentals::Flags flags(static_cast<std::size_t>(PyObject_Length(list)));
+  const bool read = for_each_direct<typename S::Record>(list, [&](std::size_t i, const typename S::Record& r) {
+    flags[i] = strategies::fundamentals::judge<S>(r, *context);
+  });
+  if (!read) return std::nullopt;
+  return flags;
+}
+
+}  // namespace detail
+
 template <class S>
 PyResult screen_body(const Args& a) {
+  if constexpr (strategies::fundamentals::judges_alone<S>)
+    if (auto flags = detail::judge_while_reading<S>(a)) return i8_array(std::move(*flags));
   VM_TRY(list, RecordList<typename S::Record>::intake(a.raw(0), a.name(0)));
   VM_TRY(config, extract_config_value(a.opt(1), a.name(1)));
   VM_TRY(records, std::move(list).read(a.name(0)));

@@ -220,6 +220,29 @@ bool read_field(R& out, PyObject* v, Matchers<R>& m) {
 
 }  // namespace intake
 
+// The list read straight through, each record handed to `take(i, record)`
+// as soon as it is read; false (after any number of records) where the JSON
+// road must take over.
+template <class R, class Take>
+bool for_each_direct(PyObject* o, Take&& take) {
+  const bool list = PyList_CheckExact(o), tuple = PyTuple_CheckExact(o);
+  if (!list && !tuple) return false;
+  const Py_ssize_t n = list ? PyList_Size(o) : PyTuple_Size(o);
+  intake::Matchers<R> matchers;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* e = list ? PyList_GetItem(o, i) : PyTuple_GetItem(o, i);
+    R record{};
+    if (!PyDict_CheckExact(e) || !intake::read_dict<R>(e, record, matchers)) return false;
+    take(static_cast<std::size_t>(i), std::move(record));
+  }
+  return true;
+}
+
+// A configuration whose conversion can neither fail nor run Python code, so
+// that it may be converted ahead of its turn: a plain value, or a flat dict,
+// list or tuple of them.
+bool plain_config(PyObject* o);
+
 template <class R>
 class RecordList {
  public:
@@ -227,8 +250,10 @@ class RecordList {
   // without a JSON form the converter's ValueError, each with the note.
   static Result<RecordList> intake(PyObject* o, std::string_view parameter) {
     RecordList out;
-    if (auto direct = read_direct(o)) {
-      out.records_ = std::move(*direct);
+    std::vector<R> direct;
+    if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) direct.reserve(static_cast<std::size_t>(PyObject_Length(o)));
+    if (for_each_direct<R>(o, [&](std::size_t, R&& r) { direct.push_back(std::move(r)); })) {
+      out.records_ = std::move(direct);
       return out;
     }
     VM_TRY(values, extract_value_list(o, parameter));
@@ -245,20 +270,6 @@ class RecordList {
   }
 
  private:
-  static std::optional<std::vector<R>> read_direct(PyObject* o) {
-    const bool list = PyList_CheckExact(o), tuple = PyTuple_CheckExact(o);
-    if (!list && !tuple) return std::nullopt;
-    const Py_ssize_t n = list ? PyList_Size(o) : PyTuple_Size(o);
-    std::vector<R> out(static_cast<std::size_t>(n));
-    intake::Matchers<R> matchers;
-    for (Py_ssize_t i = 0; i < n; ++i) {
-      PyObject* e = list ? PyList_GetItem(o, i) : PyTuple_GetItem(o, i);
-      if (!PyDict_CheckExact(e) || !intake::read_dict<R>(e, out[static_cast<std::size_t>(i)], matchers))
-        return std::nullopt;
-    }
-    return out;
-  }
-
   std::optional<std::vector<R>> records_;
   std::vector<json::Value> values_;
 };

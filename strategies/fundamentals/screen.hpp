@@ -36,6 +36,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/config.hpp"
@@ -68,34 +69,51 @@ auto context_of(const typename S::Config& resolved) {
   else return resolved;
 }
 
-template <class S, class Context>
-void apply_rule(std::span<const typename S::Record> records, const Context& c, std::span<std::int8_t> flags) {
-  if constexpr (requires { S::mark(records, c, flags); }) {
-    S::mark(records, c, flags);
-  } else if constexpr (requires { S::criteria; }) {
-    const std::uint32_t need = S::min_met(c);
-    for (std::size_t i = 0; i < records.size(); ++i)
-      flags[i] = count_met(S::criteria, records[i], c) >= need ? 1 : 0;
-  } else {
-    for (std::size_t i = 0; i < records.size(); ++i) flags[i] = S::pass(records[i], c) ? 1 : 0;
-  }
-}
-
 }  // namespace detail
 
-// `config` is the converted, camelCased configuration, or null for none.
 template <class S>
-std::expected<Flags, std::string> run_screen(std::span<const typename S::Record> records,
-                                             const json::Value* config) {
-  if (records.empty()) return std::unexpected(std::string(S::argument) + " must not be empty");
+using ContextOf = decltype(detail::context_of<S>(std::declval<const typename S::Config&>()));
+
+// Whether each record is judged alone, so that flags can be given while the
+// records are read.
+template <class S>
+constexpr bool judges_alone = !requires(std::span<const typename S::Record> r, const ContextOf<S>& c,
+                                        std::span<std::int8_t> f) { S::mark(r, c, f); };
+
+// The configuration read (from the converted, camelCased value, or null for
+// none), its defaults put in place and checked, and what the rule forms from
+// it once.
+template <class S>
+std::expected<ContextOf<S>, std::string> prepare_screen(const json::Value* config) {
   auto parsed = config::parse<typename S::Config>(config);
   if (!parsed) return std::unexpected("invalid config: " + parsed.error());
   const typename S::Config resolved = config::resolve(*parsed);
   if constexpr (requires { S::check(resolved); })
     if (auto refusal = S::check(resolved)) return std::unexpected(std::move(*refusal));
-  const auto context = detail::context_of<S>(resolved);
+  return detail::context_of<S>(resolved);
+}
+
+// The flag of one record under a rule that judges each record alone.
+template <class S>
+std::int8_t judge(const typename S::Record& r, const ContextOf<S>& c) {
+  if constexpr (requires { S::criteria; }) return count_met(S::criteria, r, c) >= S::min_met(c) ? 1 : 0;
+  else return S::pass(r, c) ? 1 : 0;
+}
+
+// The whole road after the records are read: empty list, configuration,
+// checks, rule.
+template <class S>
+std::expected<Flags, std::string> run_screen(std::span<const typename S::Record> records,
+                                             const json::Value* config) {
+  if (records.empty()) return std::unexpected(std::string(S::argument) + " must not be empty");
+  auto context = prepare_screen<S>(config);
+  if (!context) return std::unexpected(std::move(context.error()));
   Flags flags(records.size());
-  detail::apply_rule<S>(records, context, flags);
+  if constexpr (judges_alone<S>) {
+    for (std::size_t i = 0; i < records.size(); ++i) flags[i] = judge<S>(records[i], *context);
+  } else {
+    S::mark(records, *context, flags);
+  }
   return flags;
 }
 

@@ -146,6 +146,7 @@ def test_configuration_reader_messages(name, config, message):
 @pytest.mark.parametrize("config", [
     {"pe_threshold": 20}, {"peThreshold": 20.0}, [20, None, None], (20, False, 1),
     {"pe_threshold": 20, "peThreshold": 5}, {"pe_threshold": 20, "enable_time_based_exit": False, "max_hold_bars": 4294967295},
+    (x for x in [20, None, None]),  # converted once, in its turn
 ])
 def test_value_configuration_forms_agree(config):
     assert velmoric.value_strategy(factors(10.0, 17.0, 25.0), config).tolist() == [1, 1, 0]

@@ -13,7 +13,8 @@
 //   VM_TRY(factors, std::move(list).read(a.name(0)));                             // read
 //
 // The two steps are apart because a failure to convert a later argument is
-// reported before a record that does not read.
+// reported before a record that does not read. for_each_direct is the reader
+// alone, for a caller that uses each record as it comes and can fall back.
 #pragma once
 
 #include <Python.h>

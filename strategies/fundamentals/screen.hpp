@@ -25,7 +25,9 @@
 //
 // The caller reads the records and converts the configuration; run_screen
 // takes over from the empty check: empty list, configuration reader, checks,
-// rule. Every error is the whole message of a ValueError.
+// rule. Every error is the whole message of a ValueError. A caller that can
+// judge records while it reads them uses prepare_screen and judge, the same
+// two steps run_screen takes, where judges_alone<S> holds.
 #pragma once
 
 #include <array>

@@ -37,6 +37,7 @@ import factors as factor_bench  # noqa: E402
 import ohlcv  # noqa: E402
 import peers as peer_finder  # noqa: E402
 import report  # noqa: E402
+import screens  # noqa: E402
 import timing  # noqa: E402
 import values  # noqa: E402
 
@@ -91,6 +92,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--strategy-bars", type=int, default=STRATEGY_BARS, help=f"bars for run_strategy (default {STRATEGY_BARS:,})")
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
     p.add_argument("--no-factors", action="store_true", help="leave out the factor function timings")
+    p.add_argument("--screen-records", type=int, default=screens.DEFAULT_COUNT,
+                   help=f"factor records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
     p.add_argument(
         "--write-results", nargs="?", const=str(HERE / "RESULTS.md"), default=None, metavar="PATH",
@@ -340,7 +343,8 @@ def main(argv: list[str] | None = None) -> int:
         except Exception:
             pass
         for name in args.only_list:
-            if not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.CASES:
+            if (not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.CASES
+                    and name not in dict(screens.SCREENS)):
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars
@@ -374,6 +378,10 @@ def main(argv: list[str] | None = None) -> int:
     if not args.no_factors:
         log(f"factors on {factor_bench.REPORTS:,} reports")
         factor_runs = factor_bench.run(vm, min(args.repeat, 5), args.seed, args.only_list or None)
+    screen_runs = []
+    if args.screen_records:
+        log(f"fundamental screens on {args.screen_records:,} records")
+        screen_runs = screens.run_screens(vm, args.screen_records, min(args.repeat, 5), args.seed, args.only_list)
     log(f"done in {time.perf_counter() - started:.0f} s")
 
     md = args.markdown
@@ -399,6 +407,9 @@ def main(argv: list[str] | None = None) -> int:
     if factor_runs:
         body += [h(f"Factor functions on {factor_bench.REPORTS:,} reports"), "",
                  factor_bench.table(factor_runs, md, report.render), ""]
+    if screen_runs:
+        body += [h(f"Fundamental screens on {args.screen_records:,} factor records"), "",
+                 screens.screen_table(screen_runs, md), ""]
     if notes.texts:
         body += [h("Notes"), ""] + [(f"{t}  " if md else t) for t in notes.lines()] + [""]
 

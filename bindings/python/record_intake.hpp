@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bindings/python/convert.hpp"
+#include "bindings/python/validation.hpp"
 #include "core/records.hpp"
 
 namespace velmoric::py {
@@ -341,5 +342,35 @@ Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&
   }));
   return out;
 }
+
+// A record-list argument converted now and read later, for a function with
+// further arguments: their conversion failures come before a record of this
+// list that does not read.
+template <class R>
+class RecordList {
+ public:
+  static Result<RecordList> intake(PyObject* o, std::string_view parameter) {
+    RecordList out;
+    VM_TRY(read, read_record_list<R>(o, parameter,
+                                     [&](R& r, const FieldSources<R>&) { out.records_.push_back(std::move(r)); }));
+    out.error_ = std::move(read.error);
+    return out;
+  }
+
+  // The records in list order, or "invalid <argument>: <reader message>".
+  Result<std::vector<R>> read() && {
+    if (error_) return std::unexpected(value_error_from_string(*error_));
+    return std::move(records_);
+  }
+
+ private:
+  std::vector<R> records_;
+  std::optional<std::string> error_;
+};
+
+// A configuration whose conversion can neither fail nor run Python code, so
+// that it may be converted ahead of its turn: a plain value, or a flat dict,
+// list or tuple of them.
+bool plain_config(PyObject* o);
 
 }  // namespace velmoric::py

@@ -1,0 +1,22 @@
+// Ratios of report figures for the screens that judge one. Every screen forms
+// its ratios here, so that the guards on their divisors are decided once and
+// the definitions can be handed over to the factor library in one place.
+#pragma once
+
+#include <optional>
+
+namespace velmoric::strategies::fundamentals {
+
+enum class Divisor {
+  NonZero,   // any divisor but 0
+  Positive,  // a divisor at or below 0 gives no ratio (a loss over a negative base is no return)
+};
+
+// Nothing when a figure is absent or the divisor fails its guard.
+inline std::optional<double> ratio(std::optional<double> numerator, std::optional<double> divisor, Divisor guard) {
+  if (!numerator || !divisor) return std::nullopt;
+  if (guard == Divisor::Positive ? !(*divisor > 0.0) : *divisor == 0.0) return std::nullopt;
+  return *numerator / *divisor;
+}
+
+}  // namespace velmoric::strategies::fundamentals

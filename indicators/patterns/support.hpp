@@ -28,6 +28,15 @@ class LineSums {
     sxy_ += x * y;
     sxx_ += x * x;
   }
+  // Takes back a point added earlier, for fits over a sliding window.
+  void remove(double x, double y) {
+    --count_;
+    sx_ -= x;
+    sy_ -= y;
+    sxy_ -= x * y;
+    sxx_ -= x * x;
+  }
+  std::size_t count() const { return count_; }
   std::array<double, 2> coefficients() const;
   // The coefficients with the mean of the y values (NaN without points).
   helpers::LineFit fit() const;

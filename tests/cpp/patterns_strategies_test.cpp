@@ -1,0 +1,382 @@
+// The chart-pattern strategies through the runner: their records, the
+// shared reading and short-input rules as tables across the family, the
+// detector wiring, and hand-built formations for the scans of their own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/json.hpp"
+#include "indicators/patterns/break_of_structure.hpp"
+#include "indicators/patterns/candlesticks.hpp"
+#include "indicators/patterns/converging.hpp"
+#include "indicators/patterns/curved.hpp"
+#include "indicators/patterns/phases.hpp"
+#include "indicators/patterns/tops_bottoms.hpp"
+#include "strategies/registry/registration.hpp"
+#include "strategies/registry/runner.hpp"
+
+namespace velmoric::strategies {
+namespace {
+
+using Series = std::vector<double>;
+using indicators::In;
+namespace ip = indicators::patterns;
+
+std::optional<json::Value> cfg(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  auto v = json::parse_text(text);
+  EXPECT_TRUE(v.has_value()) << text;
+  return v;
+}
+
+// An input together with the series it views; it cannot be copied, since the
+// copy's views would point into the original.
+struct HeldInput : StrategyInput {
+  HeldInput() = default;
+  HeldInput(HeldInput&&) = default;
+  HeldInput(const HeldInput&) = delete;
+  View hold(Series s) {
+    held.push_back(std::move(s));
+    return held.back();
+  }
+  std::vector<Series> held;
+};
+
+struct Ohlc {
+  Series opens, highs, lows, closes;
+  std::size_t size() const { return closes.size(); }
+};
+
+HeldInput input_of(const Ohlc& b, bool with_opens = true) {
+  HeldInput in;
+  in.held.reserve(4);
+  in.closes = in.hold(b.closes);
+  in.highs = in.hold(b.highs);
+  in.lows = in.hold(b.lows);
+  if (with_opens) in.opens = in.hold(b.opens);
+  return in;
+}
+
+Ohlc random_walk(std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::normal_distribution<double> step(0.0, 1.0), gap(0.0, 0.3);
+  std::uniform_real_distribution<double> wick(0.05, 1.5);
+  Ohlc b;
+  double price = 100.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    price = std::fabs(price + step(rng));
+    const double c = price + 20;
+    b.closes.push_back(c);
+    b.opens.push_back(c + gap(rng));
+    b.highs.push_back(std::max(c, b.opens.back()) + wick(rng));
+    b.lows.push_back(std::min(c, b.opens.back()) - wick(rng));
+  }
+  return b;
+}
+
+std::string outcome(std::string_view id, const StrategyInput& in, std::string_view config = "") {
+  auto r = run_strategy(id, in, cfg(config));
+  return r ? std::string("<ok>") : r.error();
+}
+
+// The marked bars of a run, as bar -> signal.
+std::map<std::size_t, int> marks(std::string_view id, const StrategyInput& in, std::string_view config = "") {
+  auto r = run_strategy(id, in, cfg(config));
+  EXPECT_TRUE(r.has_value()) << id << " " << config << ": " << (r ? "" : r.error());
+  std::map<std::size_t, int> out;
+  if (!r) return out;
+  EXPECT_EQ(r->size(), in.highs ? in.highs->size() : in.closes.size()) << id;
+  for (std::size_t i = 0; i < r->size(); ++i)
+    if ((*r)[i] != 0) out[i] = (*r)[i];
+  return out;
+}
+
+const StrategyRegistration* registered(std::string_view id) {
+  const StrategyRegistration* found = nullptr;
+  strategy_registration_list().walk([&](const StrategyRegistration& r) {
+    if (r.id == id) found = &r;
+  });
+  return found;
+}
+
+const char* const kIds[] = {
+    "break_of_structure",         "broadening_breakout",         "bump_and_run_reversal",
+    "candlestick_reversal",       "channels_breakout",           "cup_and_handle_breakout",
+    "diamond_reversal",           "double_top_bottom_reversal",  "elliott_wave_pattern",
+    "flags_pennants_continuation", "head_and_shoulders_reversal", "island_reversal",
+    "power_of_three",             "rectangle_breakout",          "rounding_reversal",
+    "triangle_breakout",          "triple_top_bottom_reversal",  "wedge_breakout"};
+
+TEST(PatternStrategyRecords, EighteenInTheirCategory) {
+  std::vector<std::string_view> ids;
+  strategy_registration_list().walk([&](const StrategyRegistration& r) {
+    if (r.category == "patterns") ids.push_back(r.id);
+  });
+  EXPECT_EQ(ids.size(), 18u);
+  for (const char* id : kIds) {
+    const StrategyRegistration* r = registered(id);
+    ASSERT_NE(r, nullptr) << id;
+    EXPECT_EQ(r->category, "patterns");
+    EXPECT_EQ(r->kind, "signal");
+    const std::vector<std::string_view> frames(r->default_timeframes.begin(), r->default_timeframes.end());
+    EXPECT_EQ(frames, (std::string_view(id) == "elliott_wave_pattern"
+                           ? std::vector<std::string_view>{"1h", "4h", "1d"}
+                           : std::vector<std::string_view>{"15m", "1h", "4h"}))
+        << id;
+    EXPECT_EQ(&r->config_schema(), &r->config_schema()) << id;
+    EXPECT_TRUE(r->config_schema().ends_with(R"(},"additionalProperties":false})")) << id;
+  }
+}
+
+// The notations the bounds texts keep (integers, floats), the null
+// defaults of the candle fields, and the schema texts that carry their own
+// descriptions.
+TEST(PatternStrategyRecords, DefaultsAndSchemaTexts) {
+  const std::pair<const char*, const char*> defaults[] = {
+      {"break_of_structure",
+       R"({"optimization_bounds":[{"max":10.0,"min":1.0,"param_name":"lookaround","step":1.0},{"max":10.0,"min":2.0,"param_name":"trendlinePoints","step":1.0}],"params":{"lookaround":2,"mode":"horizontal","trendlinePoints":3}})"},
+      {"cup_and_handle_breakout",
+       R"({"optimization_bounds":[{"max":0.3,"min":0.05,"param_name":"cupDepth","step":0.01},{"max":0.5,"min":0.1,"param_name":"handleRetracement","step":0.05},{"max":50,"min":10,"param_name":"minDuration","step":5}],"params":{"cupDepth":0.15,"handleRetracement":0.3,"minDuration":20}})"},
+      {"power_of_three",
+       R"({"optimization_bounds":[{"max":60.0,"min":10.0,"param_name":"accumulationPeriod","step":5.0},{"max":0.05,"min":0.005,"param_name":"accumulationThreshold","step":0.005},{"max":0.02,"min":0.001,"param_name":"manipulationThreshold","step":0.001}],"params":{"accumulationPeriod":20,"accumulationThreshold":0.015,"manipulationBars":5,"manipulationThreshold":0.005}})"},
+      {"candlestick_reversal",
+       R"({"optimization_bounds":[{"max":0.5,"min":0.0,"param_name":"bodyRatio","step":0.05},{"max":4.0,"min":1.0,"param_name":"shadowMultiplier","step":0.5},{"max":10,"min":2,"param_name":"trendBars","step":1},{"max":0.9,"min":0.1,"param_name":"minBodyRatio","step":0.1},{"max":0.01,"min":0.0,"param_name":"shadowTolerance","step":0.0005}],"params":{"bodyRatio":null,"minBodyRatio":null,"pattern":"hammer","shadowMultiplier":null,"shadowTolerance":null,"trendBars":null}})"},
+      {"rectangle_breakout",
+       R"({"optimization_bounds":[{"max":6,"min":2,"param_name":"minPoints","step":1},{"max":0.005,"min":0.0,"param_name":"slopeTolerance","step":0.0001},{"max":0.05,"min":0.0,"param_name":"minSpread","step":0.005},{"max":240,"min":60,"param_name":"lookback","step":20},{"max":50,"min":10,"param_name":"trendBars","step":5},{"max":0.1,"min":0.01,"param_name":"minTrend","step":0.01}],"params":{"lookback":120,"minPoints":3,"minSpread":0.01,"minTrend":0.03,"slopeTolerance":0.0002,"trendBars":30}})"},
+  };
+  for (const auto& [id, text] : defaults) EXPECT_EQ(json::to_text(registered(id)->defaults()), text) << id;
+
+  const std::string head = R"({"$schema":"http://json-schema.org/draft-07/schema#",)";
+  EXPECT_EQ(registered("break_of_structure")->config_schema(),
+            head + R"("title":"BreakOfStructureConfig","description":"Break of Structure Strategy configuration","type":"object","properties":{"lookaround":{"type":["integer","null"],"format":"uint32","minimum":0.0},"mode":{"description":"\"horizontal\" | \"trendline\" | \"either\"","type":["string","null"]},"trendlinePoints":{"type":["integer","null"],"format":"uint32","minimum":0.0}},"additionalProperties":false})");
+  EXPECT_EQ(registered("candlestick_reversal")->config_schema(),
+            head + R"("title":"CandlestickConfig","description":"Candlestick Reversal Strategy configuration\n\n`pattern` selects which candlestick pattern to detect (e.g. `\"hammer\"`, `\"shooting_star\"`, `\"three_white_soldiers\"`, ...). `None`-valued numeric fields fall through to each detector's own per-pattern defaults.","type":"object","properties":{"bodyRatio":{"type":["number","null"],"format":"double"},"minBodyRatio":{"type":["number","null"],"format":"double"},"pattern":{"type":["string","null"]},"shadowMultiplier":{"type":["number","null"],"format":"double"},"shadowTolerance":{"type":["number","null"],"format":"double"},"trendBars":{"type":["integer","null"],"format":"uint32","minimum":0.0}},"additionalProperties":false})");
+  EXPECT_EQ(registered("island_reversal")->config_schema(),
+            head + R"("title":"IslandReversalConfig","description":"Island Reversal Strategy configuration","type":"object","properties":{"maxIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0},"minIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0}},"additionalProperties":false})");
+}
+
+struct ErrorCase {
+  const char* id;
+  const char* config;
+  const char* message;
+};
+
+// The reader comes first: one bar, and series that disagree in length, are
+// enough to show each record's messages. The unknown-field message lists the
+// fields in their declaration order, which is also the order of the array form.
+TEST(PatternStrategyConfig, ReaderMessagesComeFirst) {
+  const ErrorCase cases[] = {
+      {"break_of_structure", R"({"lookAround": 2})", "Config error: Invalid config for BreakOfStructureConfig: unknown field `lookAround`, expected one of `lookaround`, `mode`, `trendlinePoints`"},
+      {"break_of_structure", R"([3, "either"])", "Config error: Invalid config for BreakOfStructureConfig: invalid length 2, expected struct BreakOfStructureConfig with 3 elements"},
+      {"break_of_structure", R"({"mode": 1})", "Config error: Invalid config for BreakOfStructureConfig: invalid type: integer `1`, expected a string"},
+      {"broadening_breakout", R"({"points": 3})", "Config error: Invalid config for BroadeningConfig: unknown field `points`, expected one of `minPoints`, `tolerance`, `lookback`"},
+      {"broadening_breakout", "[3, 0.1, 120, 1]", "Config error: Invalid config for BroadeningConfig: invalid length 4, expected fewer elements in array"},
+      {"bump_and_run_reversal", R"({"leadIn": 3})", "Config error: Invalid config for BumpAndRunConfig: unknown field `leadIn`, expected one of `leadInBars`, `minSlope`, `bumpThreshold`, `lookback`"},
+      {"bump_and_run_reversal", R"({"lookback": -1})", "Config error: Invalid config for BumpAndRunConfig: invalid value: integer `-1`, expected u32"},
+      {"candlestick_reversal", R"({"name": "hammer"})", "Config error: Invalid config for CandlestickConfig: unknown field `name`, expected one of `pattern`, `bodyRatio`, `shadowMultiplier`, `trendBars`, `minBodyRatio`, `shadowTolerance`"},
+      {"candlestick_reversal", R"({"trendBars": 5.0})", "Config error: Invalid config for CandlestickConfig: invalid type: floating point `5.0`, expected u32"},
+      {"channels_breakout", R"({"slope": 1})", "Config error: Invalid config for ChannelsConfig: unknown field `slope`, expected one of `minPoints`, `minSlope`, `parallelismTolerance`, `lookback`"},
+      {"cup_and_handle_breakout", "[0.1, 0.2]", "Config error: Invalid config for CupAndHandleConfig: invalid length 2, expected struct CupAndHandleConfig with 3 elements"},
+      {"cup_and_handle_breakout", R"({"minDuration": 14.5})", "Config error: Invalid config for CupAndHandleConfig: invalid type: floating point `14.5`, expected u32"},
+      {"diamond_reversal", R"({"points": 2})", "Config error: Invalid config for DiamondConfig: unknown field `points`, expected one of `minPoints`, `tolerance`, `breakoutThreshold`, `lookback`"},
+      {"double_top_bottom_reversal", R"({"minSeparation": 10})", "Config error: Invalid config for DoubleTopBottomConfig: unknown field `minSeparation`, expected one of `minDistance`, `tolerance`, `lookaround`"},
+      {"elliott_wave_pattern", R"({"wave2": 0.5})", "Config error: Invalid config for ElliottWaveConfig: unknown field `wave2`, expected one of `wave2Retracement`, `wave4Retracement`, `wave3MinExtension`, `minWaveSeparation`, `lookaround`, `retracementTolerance`"},
+      {"elliott_wave_pattern", R"("x")", "Config error: Invalid config for ElliottWaveConfig: invalid type: string \"x\", expected struct ElliottWaveConfig"},
+      {"flags_pennants_continuation", R"({"pole": 1})", "Config error: Invalid config for FlagsPennantsConfig: unknown field `pole`, expected one of `poleLength`, `consolidationBars`, `breakoutThreshold`, `additionalBuffer`"},
+      {"head_and_shoulders_reversal", R"({"minDist": 1})", "Config error: Invalid config for HeadAndShouldersConfig: unknown field `minDist`, expected one of `minDistance`, `tolerance`, `deviation`, `minDataLength`"},
+      {"island_reversal", R"({"bars": 1})", "Config error: Invalid config for IslandReversalConfig: unknown field `bars`, expected `minIslandBars` or `maxIslandBars`"},
+      {"island_reversal", "[1]", "Config error: Invalid config for IslandReversalConfig: invalid length 1, expected struct IslandReversalConfig with 2 elements"},
+      {"power_of_three", R"({"period": 1})", "Config error: Invalid config for PowerOfThreeConfig: unknown field `period`, expected one of `accumulationPeriod`, `accumulationThreshold`, `manipulationThreshold`, `manipulationBars`"},
+      {"rectangle_breakout", R"({"trend": 1})", "Config error: Invalid config for RectangleConfig: unknown field `trend`, expected one of `minPoints`, `slopeTolerance`, `minSpread`, `lookback`, `trendBars`, `minTrend`"},
+      {"rounding_reversal", R"({"curvature": 1})", "Config error: Invalid config for RoundingConfig: unknown field `curvature`, expected `curvatureTolerance` or `lookback`"},
+      {"rounding_reversal", "true", "Config error: Invalid config for RoundingConfig: invalid type: boolean `true`, expected struct RoundingConfig"},
+      {"triangle_breakout", R"({"points": 1})", "Config error: Invalid config for TriangleConfig: unknown field `points`, expected one of `minPoints`, `slopeTolerance`, `minDataLength`, `angleTolerance`"},
+      {"triple_top_bottom_reversal", R"({"minDistance": 1})", "Config error: Invalid config for TripleTopBottomConfig: unknown field `minDistance`, expected one of `tolerance`, `minSeparation`, `lookaround`"},
+      {"wedge_breakout", R"({"minPoints": "4"})", "Config error: Invalid config for WedgeConfig: invalid type: string \"4\", expected u32"},
+      // Unused fields keep their type test.
+      {"candlestick_reversal", R"({"shadowTolerance": "x"})", "Config error: Invalid config for CandlestickConfig: invalid type: string \"x\", expected f64"},
+      // The pattern name is checked before any series, exactly as written.
+      {"candlestick_reversal", R"({"pattern": "Hammer"})", "Config error: Unknown candlestick pattern 'Hammer'. Valid patterns: hammer, inverted_hammer, hanging_man, shooting_star, spinning_top, long_legged_doji, dragonfly_doji, gravestone_doji, bullish_harami, bearish_harami, piercing_line, dark_cloud_cover, tweezer_bottom, tweezer_top, three_white_soldiers, three_black_crows, three_inside_up, three_inside_down, three_outside_up, three_outside_down, abandoned_baby"},
+      {"candlestick_reversal", R"({"pattern": " hammer"})", "Config error: Unknown candlestick pattern ' hammer'. Valid patterns: hammer, inverted_hammer, hanging_man, shooting_star, spinning_top, long_legged_doji, dragonfly_doji, gravestone_doji, bullish_harami, bearish_harami, piercing_line, dark_cloud_cover, tweezer_bottom, tweezer_top, three_white_soldiers, three_black_crows, three_inside_up, three_inside_down, three_outside_up, three_outside_down, abandoned_baby"},
+      {"candlestick_reversal", R"({"pattern": ""})", "Config error: Unknown candlestick pattern ''. Valid patterns: hammer, inverted_hammer, hanging_man, shooting_star, spinning_top, long_legged_doji, dragonfly_doji, gravestone_doji, bullish_harami, bearish_harami, piercing_line, dark_cloud_cover, tweezer_bottom, tweezer_top, three_white_soldiers, three_black_crows, three_inside_up, three_inside_down, three_outside_up, three_outside_down, abandoned_baby"},
+  };
+  Ohlc one{{1.0}, {2.0}, {}, {1.0}};
+  const HeldInput uneven = input_of(one);
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.id, uneven, c.config), c.message) << c.id << " " << c.config;
+}
+
+// The one strategy that checks its parameters: lengths first, then the
+// ranges in a fixed order, every bound inclusive.
+TEST(PatternStrategyConfig, ElliottWaveChecksLengthsThenRanges) {
+  const Ohlc walk = random_walk(30, 3);
+  const HeldInput in = input_of(walk);
+  const ErrorCase failing[] = {
+      {"", R"({"lookaround": 0})", "Validation error: Wave separation or lookaround out of range"},
+      {"", R"({"lookaround": 6})", "Validation error: Wave separation or lookaround out of range"},
+      {"", R"({"minWaveSeparation": 1})", "Validation error: Wave separation or lookaround out of range"},
+      {"", R"({"minWaveSeparation": 21})", "Validation error: Wave separation or lookaround out of range"},
+      {"", R"({"wave2Retracement": 0.29})", "Validation error: Retracement values out of range"},
+      {"", R"({"wave4Retracement": 0.85, "retracementTolerance": 0.5})", "Validation error: Retracement values out of range"},
+      {"", R"({"wave3MinExtension": 3.01, "retracementTolerance": 0.5})", "Validation error: Wave 3 extension out of range"},
+      {"", R"({"retracementTolerance": 0.04})", "Validation error: Retracement tolerance out of range"},
+      {"", R"({"lookaround": 4294967295})", "Validation error: Wave separation or lookaround out of range"},
+  };
+  for (const auto& c : failing) EXPECT_EQ(outcome("elliott_wave_pattern", in, c.config), c.message) << c.config;
+  for (const char* ok : {R"({"wave2Retracement": 0.3, "wave4Retracement": 0.8, "wave3MinExtension": 3.0,
+                             "minWaveSeparation": 20, "lookaround": 5, "retracementTolerance": 0.3})",
+                         R"([1.0, 0.2, 1.0, 2, 1, 0.05])"})
+    EXPECT_EQ(outcome("elliott_wave_pattern", in, ok), "<ok>") << ok;
+
+  // Opens are checked for length although their values are never read;
+  // the length check wins over a bad range.
+  for (int which = 0; which < 3; ++which) {
+    Ohlc b = walk;
+    (which == 0 ? b.opens : which == 1 ? b.highs : b.lows).pop_back();
+    EXPECT_EQ(outcome("elliott_wave_pattern", input_of(b), R"({"lookaround": 0})"),
+              "Validation error: All input arrays must have equal length")
+        << which;
+  }
+}
+
+// Codes round to the nearest integer: +-2 trade like +-1.
+TEST(PatternStrategyConfig, ElliottWaveReadsCodesByRounding) {
+  const Ohlc walk = random_walk(3000, 3);
+  const HeldInput in = input_of(walk);
+  const char* config = R"({"wave2Retracement": 0.5, "retracementTolerance": 0.3, "wave3MinExtension": 1.0, "minWaveSeparation": 3})";
+  auto codes = ip::elliott_wave(walk.size(), walk.highs, walk.lows, walk.closes, 0.5, 0.382, 1.0, 3u, 2u, 0.3);
+  ASSERT_TRUE(codes.has_value());
+  std::map<std::size_t, int> want;
+  int corrective = 0;
+  for (std::size_t i = 0; i < codes->size(); ++i)
+    if ((*codes)[i] != 0) {
+      want[i] = (*codes)[i] > 0 ? 1 : -1;
+      corrective += std::fabs((*codes)[i]) == 2.0;
+    }
+  EXPECT_GT(corrective, 0);
+  EXPECT_EQ(marks("elliott_wave_pattern", in, config), want);
+}
+
+// Lengths are compared before any short-input answer, so unequal series
+// always fail with the family's message, while equal series too short for
+// the detection give one 0 per bar.
+TEST(PatternStrategyLengths, ShortInputChecksLengthsFirst) {
+  struct Case {
+    const char* id;
+    const char* config;
+    std::size_t short_bars;  // the most bars that still give zeros unseen
+    const char* mismatch;    // with the lows one bar short; "" when lows count from the highs
+  };
+  const Case cases[] = {
+      {"broadening_breakout", "", 124, ""},
+      {"broadening_breakout", R"({"lookback": 4294967295})", 300, ""},
+      {"bump_and_run_reversal", "", 84, ""},
+      {"bump_and_run_reversal", R"({"leadInBars": 75})", 300, ""},
+      {"channels_breakout", "", 124, ""},
+      {"cup_and_handle_breakout", "", 19, ""},
+      {"diamond_reversal", "", 159, ""},
+      {"diamond_reversal", R"({"lookback": 60})", 69, ""},
+      {"double_top_bottom_reversal", "", 19, ""},
+      {"double_top_bottom_reversal", R"({"minDistance": 4294967295})", 300, ""},
+      {"flags_pennants_continuation", "", 24, ""},
+      {"flags_pennants_continuation", R"({"additionalBuffer": 20})", 39, ""},
+      {"head_and_shoulders_reversal", "", 14, ""},
+      {"island_reversal", "", 2, ""},
+      {"rectangle_breakout", "", 154, ""},
+      {"rectangle_breakout", R"({"lookback": 4294967295, "trendBars": 4294967295})", 300, ""},
+      {"rounding_reversal", "", 121, ""},
+      {"triangle_breakout", "", 19, ""},
+      {"wedge_breakout", "", 19, ""},
+      // No short-input path: the detectors see every input.
+      {"break_of_structure", "", 8, "Arrays must have equal length: Array at index 1 has length {s}, expected {n}"},
+      {"power_of_three", "", 25, "Arrays must have equal length: Array at index 1 has length {s}, expected {n}"},
+      {"triple_top_bottom_reversal", "", 3, ""},
+      {"candlestick_reversal", "", 5, ""},
+      {"elliott_wave_pattern", "", 19, "Validation error: All input arrays must have equal length"},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.id) + " " + c.config;
+    const Ohlc walk = random_walk(c.short_bars, 5);
+    EXPECT_EQ(marks(c.id, input_of(walk), c.config), (std::map<std::size_t, int>{})) << label;
+    Ohlc uneven = walk;
+    uneven.lows.pop_back();
+    std::string want = *c.mismatch ? c.mismatch : "Arrays must have equal length: Array at index 2 has length {s}, expected {n}";
+    for (auto [mark, value] : {std::pair{"{s}", c.short_bars - 1}, std::pair{"{n}", c.short_bars}})
+      if (auto at = want.find(mark); at != std::string::npos) want.replace(at, 3, std::to_string(value));
+    EXPECT_EQ(outcome(c.id, input_of(uneven), c.config), want) << label;
+    // No series but empty closes: an empty result.
+    HeldInput empty;
+    auto r = run_strategy(c.id, empty, cfg(c.config));
+    ASSERT_TRUE(r.has_value()) << label << ": " << r.error();
+    EXPECT_TRUE(r->empty()) << label;
+  }
+}
+
+// Where the opens count, their length is the reference and the closes stand
+// in for them when absent; the strategies that never read them ignore them.
+TEST(PatternStrategyLengths, WhichSeriesIsTheReference) {
+  const Ohlc walk = random_walk(200, 9);
+  Ohlc short_opens = walk;
+  short_opens.opens.pop_back();
+  EXPECT_EQ(outcome("rounding_reversal", input_of(short_opens)),
+            "Arrays must have equal length: Array at index 1 has length 200, expected 199");
+  EXPECT_EQ(outcome("island_reversal", input_of(short_opens)),
+            "Arrays must have equal length: Array at index 1 has length 200, expected 199");
+  for (const char* id : {"break_of_structure", "power_of_three"})
+    EXPECT_EQ(marks(id, input_of(short_opens)), marks(id, input_of(walk))) << id;
+  Ohlc short_closes = walk;
+  short_closes.closes.pop_back();
+  EXPECT_EQ(outcome("bump_and_run_reversal", input_of(short_closes, false)),
+            "Arrays must have equal length: Array at index 1 has length 200, expected 199");
+  EXPECT_EQ(outcome("broadening_breakout", input_of(short_closes)),
+            "Arrays must have equal length: Array at index 3 has length 199, expected 200");
+  // Only the lengths of highs and lows reach the rounding detection.
+  Ohlc moved = walk;
+  for (double& h : moved.highs) h += 50;
+  for (double& l : moved.lows) l -= 50;
+  EXPECT_EQ(marks("rounding_reversal", input_of(moved), R"({"lookback": 40})"),
+            marks("rounding_reversal", input_of(walk), R"({"lookback": 40})"));
+}
+
+// Counts at the top of their range never wrap an index: they give no
+// signal and no error.
+TEST(PatternStrategyLengths, ExtremeCountsGiveNoSignal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"break_of_structure", R"({"lookaround": 4294967295})"},
+      {"break_of_structure", R"({"trendlinePoints": 4294967295, "mode": "trendline"})"},
+      {"broadening_breakout", R"({"minPoints": 4294967295, "lookback": 10})"},
+      {"bump_and_run_reversal", R"({"lookback": 4294967295})"},
+      {"bump_and_run_reversal", R"({"leadInBars": 4294967295})"},
+      {"candlestick_reversal", R"({"trendBars": 4294967295})"},
+      {"candlestick_reversal", R"({"pattern": "spinning_top", "trendBars": 4294967295})"},
+      {"channels_breakout", R"({"lookback": 4294967295})"},
+      {"channels_breakout", R"({"minPoints": 4294967295, "lookback": 10})"},
+      {"cup_and_handle_breakout", R"({"minDuration": 4294967295})"},
+      {"diamond_reversal", R"({"lookback": 4294967295})"},
+      {"diamond_reversal", R"({"minPoints": 4294967295, "lookback": 20})"},
+      {"double_top_bottom_reversal", R"({"minDistance": 0, "lookaround": 4294967295})"},
+      {"flags_pennants_continuation", R"({"poleLength": 4294967295, "consolidationBars": 4294967295, "additionalBuffer": 4294967295})"},
+      {"head_and_shoulders_reversal", R"({"minDistance": 4294967295, "minDataLength": 0})"},
+      {"island_reversal", R"({"minIslandBars": 4294967295, "maxIslandBars": 4294967295})"},
+      {"power_of_three", R"({"accumulationPeriod": 4294967295, "manipulationBars": 4294967295})"},
+      {"rectangle_breakout", R"({"trendBars": 4294967295, "lookback": 0, "minPoints": 0})"},
+      {"rounding_reversal", R"({"lookback": 4294967295})"},
+      {"triangle_breakout", R"({"minPoints": 4294967295, "minDataLength": 0})"},
+      {"triple_top_bottom_reversal", R"({"minSeparation": 4294967295})"},
+      {"triple_top_bottom_reversal", R"({"lookaround": 4294967295})"},
+      {"wedge_breakout", R"({"lookback": 4294967295, "minDataLength": 0})"},
+      {"wedge_breakout", R"({"minPoints": 4294967295, "minDataLength": 0})"},
+  };
+  const Ohlc walk = random_walk(400, 13);
+  const HeldInput in = input_of(walk);
+  for (const auto& [id, config] : cases) EXPECT_EQ(marks(id, in, config), (std::map<std::size_t, int>{})) << id << config;
+}
+
+}  // namespace
+}  // namespace velmoric::strategies

@@ -378,5 +378,272 @@ TEST(PatternStrategyLengths, ExtremeCountsGiveNoSignal) {
   for (const auto& [id, config] : cases) EXPECT_EQ(marks(id, in, config), (std::map<std::size_t, int>{})) << id << config;
 }
 
+// What the detectors mark, read as the strategies read it.
+std::map<std::size_t, int> read_marks(const indicators::Result<Series>& bullish,
+                                      const indicators::Result<Series>& bearish = Series{}) {
+  EXPECT_TRUE(bullish.has_value() && bearish.has_value());
+  std::map<std::size_t, int> out;
+  if (!bullish || !bearish) return out;
+  for (std::size_t i = 0; i < bullish->size(); ++i) {
+    if ((*bullish)[i] > 0.5) out[i] = 1;
+    else if (i < bearish->size() && (*bearish)[i] < -0.5) out[i] = -1;
+    else if (bearish->empty() && (*bullish)[i] < -0.5) out[i] = -1;
+  }
+  return out;
+}
+
+// Each configured field reaches its detector argument: with values away
+// from the defaults the strategy marks exactly what the detector marks, and
+// the market is chosen so that it marks something.
+TEST(PatternStrategyDetection, ConfiguredFieldsReachTheDetectors) {
+  struct Case {
+    const char* id;
+    const char* config;
+    std::function<std::map<std::size_t, int>(const Ohlc&)> expected;
+  };
+  using B = const Ohlc&;
+  const Case cases[] = {
+      {"break_of_structure", R"({"lookaround": 3, "mode": "Either", "trendlinePoints": 4})",
+       [](B b) { return read_marks(ip::break_of_structure(b.highs, b.lows, b.closes, 3u, "either", 4u)); }},
+      {"cup_and_handle_breakout", "[0.02, 0.8, 30]",
+       [](B b) { return read_marks(ip::cup_and_handle(b.size(), b.highs, b.lows, b.closes, 0.02, 0.8, 30u)); }},
+      {"diamond_reversal", R"({"minPoints": 1, "tolerance": 0.0, "breakoutThreshold": -0.01, "lookback": 30})",
+       [](B b) {
+         return read_marks(ip::diamond(b.size(), b.highs, b.lows, b.closes, true, 1, 0.0, -0.01, 30),
+                           ip::diamond(b.size(), b.highs, b.lows, b.closes, false, 1, 0.0, -0.01, 30));
+       }},
+      {"double_top_bottom_reversal", "[8, 0.01, 3]",
+       [](B b) {
+         return read_marks(ip::double_bottom(b.size(), b.highs, b.lows, b.closes, 0.01, 8u, 3u),
+                           ip::double_top(b.size(), b.highs, b.lows, b.closes, 0.01, 8u, 3u));
+       }},
+      {"flags_pennants_continuation", "[8, 6, 0.0, 3]",
+       [](B b) { return read_marks(ip::flags_pennants(b.size(), b.highs, b.lows, b.closes, 8u, 6u, 0.0)); }},
+      {"head_and_shoulders_reversal", "[4, 0.05, 0.01, 30]",
+       [](B b) { return read_marks(ip::head_and_shoulders(b.size(), b.highs, b.lows, b.size(), 4u, 0.05, 0.01)); }},
+      {"power_of_three", "[10, 0.05, 0.001, 3]",
+       [](B b) { return read_marks(ip::power_of_three(b.highs, b.lows, b.closes, 10u, 0.05, 0.001, 3u)); }},
+      {"rounding_reversal", "[0.02, 40]",
+       [](B b) {
+         const std::size_t n = b.size();
+         return read_marks(ip::rounding(n, n, n, b.closes, true, 0.02, 40), ip::rounding(n, n, n, b.closes, false, 0.02, 40));
+       }},
+      {"triangle_breakout", "[3, 0.05, 30, 0.005]",
+       [](B b) { return read_marks(ip::triangles(b.size(), b.highs, b.lows, b.closes, 3u, 0.05, 0.005)); }},
+      {"triple_top_bottom_reversal", "[0.02, 4, 2]",
+       [](B b) {
+         return read_marks(ip::triple_top_bottom(b.size(), b.highs, b.lows, b.closes, true, 0.02, 4, 2),
+                           ip::triple_top_bottom(b.size(), b.highs, b.lows, b.closes, false, 0.02, 4, 2));
+       }},
+      {"wedge_breakout", "[3, 0.0002, 30, 80]",
+       [](B b) { return read_marks(ip::wedges(b.size(), b.highs, b.lows, b.closes, 3u, 0.0002, 80u)); }},
+      {"candlestick_reversal", R"({"pattern": "hanging_man", "bodyRatio": 0.4, "shadowMultiplier": 1.5, "trendBars": 3})",
+       [](B b) {
+         return read_marks(ip::candlesticks::hammer_like(b.opens, b.highs, b.lows, b.closes, 0.4, 1.5, 3u, false, true));
+       }},
+      {"candlestick_reversal", R"({"pattern": "three_inside_down", "minBodyRatio": 0.2, "bodyRatio": 0.9})",
+       [](B b) {
+         return read_marks(ip::candlesticks::three_inside(b.opens, b.highs, b.lows, b.closes, 0.2, false));
+       }},
+      {"candlestick_reversal", R"({"pattern": "tweezer_top", "shadowTolerance": 0.01})",
+       [](B b) { return read_marks(ip::candlesticks::tweezer(b.opens, b.highs, b.lows, b.closes, 0.01, false)); }},
+      {"candlestick_reversal", R"({"pattern": "abandoned_baby", "bodyRatio": 0.5, "minBodyRatio": 0.1})",
+       [](B b) { return read_marks(ip::candlesticks::abandoned_baby(b.opens, b.highs, b.lows, b.closes, 0.5, 0.1)); }},
+      {"candlestick_reversal", R"({"pattern": "bullish_harami"})",
+       [](B b) {
+         return read_marks(ip::candlesticks::harami(b.opens, b.highs, b.lows, b.closes, std::nullopt, true));
+       }},
+  };
+  const Ohlc walk = random_walk(3000, 3);
+  const HeldInput in = input_of(walk);
+  for (const auto& c : cases) {
+    const auto want = c.expected(walk);
+    EXPECT_FALSE(want.empty()) << c.id << " " << c.config << ": the market forms no pattern";
+    EXPECT_EQ(marks(c.id, in, c.config), want) << c.id << " " << c.config;
+  }
+}
+
+// Closes along straight segments between (bar, close) waypoints, opens on
+// the closes, highs and lows half a point away.
+Ohlc path(const std::vector<std::pair<std::size_t, double>>& points) {
+  Ohlc b;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const auto [x0, y0] = points[k - 1];
+    const auto [x1, y1] = points[k];
+    for (std::size_t x = (k == 1 ? x0 : x0 + 1); x <= x1; ++x)
+      b.closes.push_back(y0 + (y1 - y0) * static_cast<double>(x - x0) / static_cast<double>(x1 - x0));
+  }
+  for (double c : b.closes) {
+    b.opens.push_back(c);
+    b.highs.push_back(c + 0.5);
+    b.lows.push_back(c - 0.5);
+  }
+  return b;
+}
+
+// Prices reflected about `axis`: tops become bottoms.
+Ohlc mirror(const Ohlc& b, double axis = 200) {
+  Ohlc m;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    m.opens.push_back(axis - b.opens[i]);
+    m.highs.push_back(axis - b.lows[i]);
+    m.lows.push_back(axis - b.highs[i]);
+    m.closes.push_back(axis - b.closes[i]);
+  }
+  return m;
+}
+
+struct FormationCase {
+  const char* name;
+  const char* id;
+  Ohlc bars;
+  const char* config;
+  std::map<std::size_t, int> expected;
+};
+
+void run_formations(const std::vector<FormationCase>& cases) {
+  for (const auto& c : cases) EXPECT_EQ(marks(c.id, input_of(c.bars), c.config), c.expected) << c.name;
+}
+
+// A zig-zag of closes between two lines, turning every 5 bars from bar 5
+// (peaks) and bar 10 (troughs) on, until bar `last`; then a run to `target`
+// over 6 bars.
+Ohlc between_lines(double peak0, double peak_step, double trough0, double trough_step, std::size_t last,
+                   double target, std::vector<std::pair<std::size_t, double>> lead = {{0, 100.0}}) {
+  std::vector<std::pair<std::size_t, double>> points = lead;
+  const std::size_t start = points.back().first;
+  for (std::size_t x = start + 5, k = 0; x <= last; x += 5, ++k) {
+    const double t = static_cast<double>(k / 2);
+    points.emplace_back(x, k % 2 == 0 ? peak0 + peak_step * t : trough0 + trough_step * t);
+  }
+  points.emplace_back(points.back().first + 6, target);
+  return path(points);
+}
+
+TEST(PatternStrategyFormations, WindowLines) {
+  // Peaks 10 bars apart rising 1 a time (0.1 a bar), troughs falling alike:
+  // a broadening range. The run from the last trough (93 at bar 60) to 125
+  // crosses the upper line (108.3 at bar 63) between bars 62 and 63.
+  const Ohlc broad = between_lines(102, 1, 98, -1, 60, 125);
+  const Ohlc parallel = between_lines(102, 1, 98, 1, 60, 125);
+  const Ohlc channel_down = between_lines(102, 1, 98, 1, 60, 80);
+  const char* broad_config = R"({"minPoints": 2, "tolerance": 0.0001, "lookback": 60})";
+  const char* channel_config = R"({"minPoints": 2, "lookback": 60})";
+  // A rise into a flat range, broken upward; the same range after a fall.
+  const std::vector<std::pair<std::size_t, double>> rise{{0, 80.0}, {25, 100.0}}, fall{{0, 120.0}, {25, 100.0}};
+  const Ohlc range_up = between_lines(102, 0, 98, 0, 85, 115, rise);
+  const Ohlc range_after_fall = between_lines(102, 0, 98, 0, 85, 115, fall);
+  const Ohlc range_down = between_lines(102, 0, 98, 0, 85, 85, fall);
+  const char* range_config = R"({"minPoints": 2, "lookback": 50, "trendBars": 20})";
+  run_formations({
+      {"broadening breaks up", "broadening_breakout", broad, broad_config, {{63, 1}}},
+      {"broadening breaks down (mirror)", "broadening_breakout", mirror(broad), broad_config, {{63, -1}}},
+      {"broadening, slopes below the tolerance", "broadening_breakout", broad, R"({"minPoints": 2, "tolerance": 0.01, "lookback": 60})", {}},
+      {"parallel lines are no broadening", "broadening_breakout", parallel, broad_config, {}},
+      {"rising channel breaks up", "channels_breakout", parallel, channel_config, {{62, 1}}},
+      {"falling channel breaks down (mirror)", "channels_breakout", mirror(parallel), channel_config, {{62, -1}}},
+      {"rising channel broken downward", "channels_breakout", channel_down, channel_config, {}},
+      {"diverging lines are no channel", "channels_breakout", broad, channel_config, {}},
+      {"channel, lines not parallel enough", "channels_breakout", between_lines(102, 1, 98, 0.3, 60, 125), channel_config, {}},
+      {"rectangle after a rise breaks up", "rectangle_breakout", range_up, range_config, {{87, 1}}},
+      {"rectangle after a fall breaks down", "rectangle_breakout", range_down, range_config, {{86, -1}}},
+      {"rectangle after a fall broken upward", "rectangle_breakout", range_after_fall, range_config, {}},
+      {"rectangle too narrow", "rectangle_breakout", range_up, R"({"minPoints": 2, "lookback": 50, "trendBars": 20, "minSpread": 0.1})", {}},
+      {"sloped lines are no rectangle", "rectangle_breakout", between_lines(102, 1, 98, 1, 85, 135, rise), range_config, {}},
+  });
+}
+
+// Flat bars at 9..10, an island of `bars` bars at 12..13 opened by a gap
+// up at bar 3, and a gap down to a bar whose high is `cover_high`.
+Ohlc island(std::size_t bars, double cover_high) {
+  Ohlc b;
+  const auto bar = [&](double low, double high) {
+    b.lows.push_back(low);
+    b.highs.push_back(high);
+    b.closes.push_back((low + high) / 2);
+    b.opens.push_back((low + high) / 2);
+  };
+  for (int i = 0; i < 3; ++i) bar(9, 10);
+  for (std::size_t i = 0; i < bars; ++i) bar(12, 13);
+  bar(cover_high - 0.5, cover_high);
+  bar(cover_high - 0.5, cover_high + 0.1);
+  return b;
+}
+
+TEST(PatternStrategyFormations, IslandReversals) {
+  run_formations({
+      {"island top", "island_reversal", island(3, 8.5), "", {{6, -1}}},
+      {"island bottom (mirror)", "island_reversal", mirror(island(3, 8.5), 30), "", {{6, 1}}},
+      {"island shorter than the least", "island_reversal", island(3, 8.5), R"({"minIslandBars": 3})", {}},
+      {"covering gap above the bar before the first gap", "island_reversal", island(3, 9.5), "", {}},
+      {"longest island", "island_reversal", island(16, 8.5), "", {{19, -1}}},
+      {"island one bar too long", "island_reversal", island(17, 8.5), "", {}},
+      {"no bar between the gaps", "island_reversal", island(1, 8.5), "", {}},
+      {"no bar between the gaps, least 0", "island_reversal", island(1, 8.5), R"({"minIslandBars": 0})", {{4, -1}}},
+  });
+}
+
+// A lead-in rising half a point a bar from 100 over bars 0..19, then closes
+// `bump` above that line at its highest (bar 50) and 1 above it at bar 79,
+// and under it from bar 80 on.
+Ohlc bump(double height) {
+  Ohlc b;
+  for (std::size_t x = 0; x < 100; ++x) {
+    const double line = 100 + 0.5 * static_cast<double>(x);
+    double off = 0;
+    if (x >= 20 && x < 80) off = 1 + (height - 1) * (1 - std::fabs(static_cast<double>(x) - 50) / 30);
+    if (x >= 80) off = -2;
+    b.closes.push_back(line + off);
+  }
+  b.opens = b.highs = b.lows = b.closes;
+  return b;
+}
+
+TEST(PatternStrategyFormations, BumpAndRun) {
+  run_formations({
+      {"bump above a rising lead-in runs back under it", "bump_and_run_reversal", bump(10), "", {{80, -1}}},
+      {"bump below a falling lead-in (mirror)", "bump_and_run_reversal", mirror(bump(10), 400), "", {{80, 1}}},
+      {"bump too low", "bump_and_run_reversal", bump(2), "", {}},
+      {"lead-in too flat", "bump_and_run_reversal", bump(10), R"({"minSlope": 0.01})", {}},
+      {"lead-in too long for the look-back", "bump_and_run_reversal", bump(10), R"({"leadInBars": 75})", {}},
+  });
+}
+
+// Six bars of closes falling (or rising) by 2, bodiless and half a point
+// wide, then the candle under test at bar 6.
+Ohlc candle_after(bool falling, double open, double high, double low, double close) {
+  Ohlc b;
+  for (int j = 0; j < 6; ++j) {
+    const double c = falling ? 110.0 - 2 * j : 90.0 + 2 * j;
+    b.opens.push_back(c);
+    b.closes.push_back(c);
+    b.highs.push_back(c + 0.5);
+    b.lows.push_back(c - 0.5);
+  }
+  b.opens.push_back(open);
+  b.highs.push_back(high);
+  b.lows.push_back(low);
+  b.closes.push_back(close);
+  return b;
+}
+
+TEST(PatternStrategyFormations, DojiCandles) {
+  const Ohlc top_down = candle_after(true, 99.9, 101, 99, 100.1), top_up = candle_after(false, 99.9, 101, 99, 100.1);
+  const Ohlc dragonfly = candle_after(true, 100.9, 101, 99, 101), gravestone = candle_after(false, 99.1, 101, 99, 99);
+  run_formations({
+      {"spinning top after a fall", "candlestick_reversal", top_down, R"({"pattern": "spinning_top"})", {{6, 1}}},
+      {"spinning top after a rise", "candlestick_reversal", top_up, R"({"pattern": "spinning_top"})", {{6, -1}}},
+      {"spinning top, body too large", "candlestick_reversal", top_down, R"({"pattern": "spinning_top", "bodyRatio": 0.05})", {}},
+      {"spinning top, no trend", "candlestick_reversal", top_down, R"({"pattern": "spinning_top", "trendBars": 0})", {}},
+      {"long-legged doji, body exactly at the ratio", "candlestick_reversal", top_down, R"({"pattern": "long_legged_doji"})", {{6, 1}}},
+      {"long-legged doji, shadows too short", "candlestick_reversal", top_down, R"({"pattern": "long_legged_doji", "shadowMultiplier": 5})", {}},
+      {"dragonfly doji after a fall", "candlestick_reversal", dragonfly, R"({"pattern": "dragonfly_doji"})", {{6, 1}}},
+      {"dragonfly doji after a rise", "candlestick_reversal", candle_after(false, 100.9, 101, 99, 101), R"({"pattern": "dragonfly_doji"})", {}},
+      {"a dragonfly is no gravestone", "candlestick_reversal", dragonfly, R"({"pattern": "gravestone_doji"})", {}},
+      {"gravestone doji after a rise", "candlestick_reversal", gravestone, R"({"pattern": "gravestone_doji"})", {{6, -1}}},
+      {"gravestone doji after a fall", "candlestick_reversal", candle_after(true, 99.1, 101, 99, 99), R"({"pattern": "gravestone_doji"})", {}},
+  });
+}
+
 }  // namespace
 }  // namespace velmoric::strategies

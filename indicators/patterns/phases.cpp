@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "indicators/internal/primitives.hpp"
 #include "indicators/patterns/helpers.hpp"
 #include "indicators/patterns/support.hpp"
 
@@ -11,6 +13,7 @@ namespace velmoric::indicators::patterns {
 namespace {
 
 using support::npos;
+
 
 // The series seen from one direction: the bearish counts are the bullish
 // ones on negated prices, with peaks and troughs trading places. Negation is
@@ -129,17 +132,24 @@ Result<Series> power_of_three(In highs, In lows, In closes, std::optional<std::u
   if (n <= static_cast<std::uint64_t>(period) + sweep || !(width_limit > 0) || !(reach >= 0) || period == 0 ||
       sweep == 0)
     return out;
-  const support::RangeExtremes high_range(highs, true), low_range(lows, false);
+  // Both windows slide one bar a step, so their extremes come from running
+  // window maxima; a window holding a NaN has none.
+  const Series top = utils::rolling_max(highs, period), bottom = utils::rolling_min(lows, period);
+  const Series sweep_top = utils::rolling_max(highs, sweep), sweep_bottom = utils::rolling_min(lows, sweep);
+  const support::NanCounts high_nans(highs), low_nans(lows);
   for (std::size_t i = period + sweep; i < n; ++i) {
     const std::size_t start = i - sweep - period, turn = i - sweep;
-    const double hi = high_range.over(start, turn), lo = low_range.over(start, turn);
+    const double hi = high_nans.any(start, turn) ? kNaN : top[turn - 1];
+    const double lo = low_nans.any(start, turn) ? kNaN : bottom[turn - 1];
     if (!(std::isfinite(hi) && std::isfinite(lo) && lo > 0)) continue;
     const double width = hi - lo, mid = (hi + lo) / 2;
     if (!(width >= 1e-9 && mid > 0 && width / mid <= width_limit)) continue;
     const double prev = closes[i - 1], close = closes[i];
-    if (low_range.over(turn, i) < lo * (1 - reach) && prev > lo && prev <= hi && close > hi) {
+    const double sweep_low = low_nans.any(turn, i) ? kNaN : sweep_bottom[i - 1];
+    const double sweep_high = high_nans.any(turn, i) ? kNaN : sweep_top[i - 1];
+    if (sweep_low < lo * (1 - reach) && prev > lo && prev <= hi && close > hi) {
       out[i] = 1.0;
-    } else if (high_range.over(turn, i) > hi * (1 + reach) && prev >= lo && prev < hi && close < lo) {
+    } else if (sweep_high > hi * (1 + reach) && prev >= lo && prev < hi && close < lo) {
       out[i] = -1.0;
     }
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -69,6 +70,17 @@ class QuadSums {
 // Line through (b, values[b]) for every bar b in [first, last).
 helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last);
 
+// Whether a range of bars holds a NaN, from running counts kept only for a
+// series that has one.
+class NanCounts {
+ public:
+  explicit NanCounts(In values);
+  bool any(std::size_t first, std::size_t last) const { return !before_.empty() && before_[last] != before_[first]; }
+
+ private:
+  std::vector<std::size_t> before_;  // NaN count of bars [0, i)
+};
+
 // Highest (or lowest) values of one series over any range of bars, and the
 // first bar from a point on that goes beyond a level. Both answer in
 // logarithmic time, so a detector may ask once per bar or per pivot.
@@ -95,8 +107,8 @@ class RangeExtremes {
 
   double sign_;
   std::size_t n_, leaves_;
-  std::vector<double> tree_;             // sign * value
-  std::vector<std::size_t> nan_before_;  // NaN count of bars [0, i)
+  std::unique_ptr<double[]> tree_;       // sign * value; written once, never zeroed first
+  NanCounts nans_;
 };
 
 // Writes `mark` on the first bar after `after` that breaks `level`, in the

@@ -13,9 +13,7 @@ namespace {
 using helpers::LineFit;
 
 // The pivots of one kind inside the trailing window, kept by two cursors
-// that only move forward, and the line through them. The sums slide with the
-// window; they are summed afresh once as many pivots have come and gone as the
-// window holds, so rounding cannot build up over a long series.
+// that only move forward, and the line through them.
 class WindowLine {
  public:
   WindowLine(In values, helpers::Pivots pivots) : values_(values), pivots_(std::move(pivots)) {}
@@ -24,36 +22,17 @@ class WindowLine {
 
   // Pivots p with bar - lookback < p < bar, for bars visited in ascending order.
   std::size_t enter(std::size_t bar, std::uint64_t lookback) {
-    const std::size_t first = first_, last = last_;
     while (last_ < pivots_.size() && pivots_[last_] < bar) ++last_;
     while (first_ < last_ && pivots_[first_] + lookback <= bar) ++first_;
-    if (first_ != first || last_ != last) slide(first, last);
     return last_ - first_;
   }
-  const LineFit& line() const { return fit_; }
+  const LineFit& line() { return fit_.over(pivots_, first_, last_, values_); }
 
  private:
-  void add(std::size_t k) { sums_.add(static_cast<double>(pivots_[k]), values_[pivots_[k]]); }
-  void remove(std::size_t k) { sums_.remove(static_cast<double>(pivots_[k]), values_[pivots_[k]]); }
-
-  void slide(std::size_t first, std::size_t last) {
-    changes_ += (first_ - first) + (last_ - last);
-    if (changes_ > last_ - first_ || first_ >= last) {
-      sums_ = {};
-      for (std::size_t k = first_; k < last_; ++k) add(k);
-      changes_ = 0;
-    } else {
-      for (std::size_t k = first; k < first_; ++k) remove(k);
-      for (std::size_t k = last; k < last_; ++k) add(k);
-    }
-    fit_ = sums_.fit();
-  }
-
   In values_;
   helpers::Pivots pivots_;
-  std::size_t first_ = 0, last_ = 0, changes_ = 0;
-  support::LineSums sums_;
-  LineFit fit_ = support::LineSums{}.fit();
+  std::size_t first_ = 0, last_ = 0;
+  support::PivotFit fit_;
 };
 
 // Relative measures divide by the magnitude of their base, so a negative

@@ -136,17 +136,30 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
-  if (first != first_ || last != last_) {
-    if (newest_first_) {
-      LineSums sums;
-      for (std::size_t k = last; k-- > first;) sums.add(static_cast<double>(pivots[k]), values[pivots[k]]);
-      fit_ = sums.fit();
-    } else {
-      fit_ = helpers::fit_line(pivots.subspan(first, last - first), values);
+  if (first == first_ && last == last_) return fit_;
+  const auto point = [&](std::size_t k) { return std::pair{static_cast<double>(pivots[k]), values[pivots[k]]}; };
+  const bool forward = !newest_first_ && first_ != npos && first >= first_ && last >= last_ && first <= last_;
+  if (forward) changes_ += (first - first_) + (last - last_);
+  if (forward && changes_ <= last - first) {
+    for (std::size_t k = first_; k < first; ++k) {
+      const auto [x, y] = point(k);
+      sums_.remove(x, y);
     }
-    first_ = first;
-    last_ = last;
+    for (std::size_t k = last_; k < last; ++k) {
+      const auto [x, y] = point(k);
+      sums_.add(x, y);
+    }
+  } else {
+    sums_ = {};
+    if (newest_first_)
+      for (std::size_t k = last; k-- > first;) sums_.add(point(k).first, point(k).second);
+    else
+      for (std::size_t k = first; k < last; ++k) sums_.add(point(k).first, point(k).second);
+    changes_ = 0;
   }
+  fit_ = sums_.fit();
+  first_ = first;
+  last_ = last;
   return fit_;
 }
 

@@ -37,7 +37,6 @@ class LineSums {
     sxy_ -= x * y;
     sxx_ -= x * x;
   }
-  std::size_t count() const { return count_; }
   std::array<double, 2> coefficients() const;
   // The coefficients with the mean of the y values (NaN without points).
   helpers::LineFit fit() const;
@@ -117,7 +116,10 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 
 // The line through pivots[first, last) on `values`, refitted only when the
 // range differs from the previous request. The points are added oldest first,
-// or newest first where a detector fits from the latest pivot back.
+// or newest first where a detector fits from the latest pivot back. A range
+// that moves forward slides the sums instead of adding every point again;
+// they are summed afresh once as many points have come and gone as the range
+// holds, so rounding cannot build up over a long series.
 class PivotFit {
  public:
   explicit PivotFit(bool newest_first = false) : newest_first_(newest_first) {}
@@ -125,7 +127,8 @@ class PivotFit {
 
  private:
   bool newest_first_;
-  std::size_t first_ = npos, last_ = npos;
+  std::size_t first_ = npos, last_ = npos, changes_ = 0;
+  LineSums sums_;
   helpers::LineFit fit_;
 };
 

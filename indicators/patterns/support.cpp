@@ -63,7 +63,14 @@ RangeExtremes::RangeExtremes(In values, bool highest)
   std::fill(leaf + n_, leaf + leaves_, kNaN);
   // A node is NaN only when its whole subtree is, so no search enters it.
   tree_[0] = kNaN;
-  for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = larger(tree_[2 * k], tree_[2 * k + 1]);
+  if (nans_.none()) {
+    // Only the padding is NaN and it fills the tail, so a NaN left child has a
+    // NaN right sibling: the plain maximum, which keeps its left operand
+    // against a NaN, gives what `larger` gives.
+    for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+  } else {
+    for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = larger(tree_[2 * k], tree_[2 * k + 1]);
+  }
 }
 
 double RangeExtremes::over(std::size_t first, std::size_t last) const {

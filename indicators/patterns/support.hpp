@@ -75,6 +75,7 @@ class NanCounts {
  public:
   explicit NanCounts(In values);
   bool any(std::size_t first, std::size_t last) const { return !before_.empty() && before_[last] != before_[first]; }
+  bool none() const { return before_.empty(); }
 
  private:
   std::vector<std::size_t> before_;  // NaN count of bars [0, i)

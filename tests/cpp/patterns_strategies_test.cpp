@@ -645,5 +645,34 @@ TEST(PatternStrategyFormations, DojiCandles) {
   });
 }
 
+// Repeated lows (or, mirrored, highs) confirmed by a close through the
+// neckline, and the same figures with one low too far off.
+TEST(PatternStrategyFormations, RepeatedExtremes) {
+  // Troughs at bars 10 and 30 (lows 99.5), the neckline the high of 106.5 at
+  // bar 20; the close climbs 1.2 a bar from bar 30 and first clears it at 36.
+  const Ohlc double_bottom = path({{0, 110}, {10, 100}, {20, 106}, {30, 100}, {40, 112}});
+  const Ohlc uneven_bottom = path({{0, 110}, {10, 100}, {20, 106}, {30, 95}, {40, 112}});
+  // Troughs at 10, 25 and 40, the middle one lowest; neckline 106.5.
+  const Ohlc triple_bottom = path({{0, 110}, {10, 100}, {17, 106}, {25, 99.8}, {32, 106}, {40, 100}, {50, 112}});
+  const Ohlc raised_middle = path({{0, 110}, {10, 100}, {17, 106}, {25, 100.5}, {32, 106}, {40, 100}, {50, 112}});
+  // Shoulders at 105, the head at 110; the low under the neckline (99.5, the
+  // lowest low from shoulder to shoulder) comes at bar 34.
+  const Ohlc top = path({{0, 98}, {10, 105}, {15, 100}, {20, 110}, {25, 100}, {30, 105}, {40, 90}});
+  const Ohlc lopsided = path({{0, 98}, {10, 105}, {15, 100}, {20, 110}, {25, 100}, {30, 108}, {40, 90}});
+  const char* hs = R"({"deviation": 0})";
+  run_formations({
+      {"double bottom", "double_top_bottom_reversal", double_bottom, "", {{36, 1}}},
+      {"double top (mirror)", "double_top_bottom_reversal", mirror(double_bottom), "", {{36, -1}}},
+      {"double bottom, second low 5% lower", "double_top_bottom_reversal", uneven_bottom, "", {}},
+      {"double bottom, lows closer than the least distance", "double_top_bottom_reversal", double_bottom, R"({"minDistance": 21})", {}},
+      {"triple bottom", "triple_top_bottom_reversal", triple_bottom, "", {{46, 1}}},
+      {"triple top (mirror)", "triple_top_bottom_reversal", mirror(triple_bottom), "", {{46, -1}}},
+      {"triple bottom whose middle low is not the lowest", "triple_top_bottom_reversal", raised_middle, "", {}},
+      {"head and shoulders top", "head_and_shoulders_reversal", top, hs, {{34, -1}}},
+      {"inverse head and shoulders (mirror)", "head_and_shoulders_reversal", mirror(top), hs, {{34, 1}}},
+      {"shoulders too far apart in height", "head_and_shoulders_reversal", lopsided, hs, {}},
+  });
+}
+
 }  // namespace
 }  // namespace velmoric::strategies

@@ -19,8 +19,11 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "lookaround", "min": 1.0, "max": 10.0, "step": 1.0},
 	{"param_name": "trendlinePoints", "min": 2.0, "max": 10.0, "step": 1.0}
 ])";
-constexpr StrategyInfo kInfo{"break_of_structure", "Break of Structure Strategy", "patterns", timeframes::kIntraday,
-                             "Structural BOS/CHoCH: close crosses last swing high/low (horizontal) or trendline through last N swings; session alignment is caller-side", kBounds};
+constexpr StrategyInfo kInfo{
+    "break_of_structure", "Break of Structure Strategy", "patterns", timeframes::kIntraday,
+    "Structural BOS/CHoCH: close crosses last swing high/low (horizontal) or trendline through last N "
+    "swings; session alignment is caller-side",
+    kBounds};
 const Registrar kRegistrar{registration<BreakOfStructureConfig, kInfo, &run>};
 }  // namespace
 

@@ -21,8 +21,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "tolerance", "min": 0.0, "max": 0.01, "step": 0.0001},
 	{"param_name": "lookback", "min": 60, "max": 240, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"broadening_breakout", "Broadening Formation Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects broadening (expanding range) formations and generates breakout signals", kBounds};
+constexpr StrategyInfo kInfo{
+    "broadening_breakout", "Broadening Formation Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects broadening (expanding range) formations and generates breakout signals",
+    kBounds};
 const Registrar kRegistrar{registration<BroadeningConfig, kInfo, &run>};
 }  // namespace
 

@@ -28,8 +28,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "bumpThreshold", "min": 0.01, "max": 0.1, "step": 0.01},
 	{"param_name": "lookback", "min": 40, "max": 160, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"bump_and_run_reversal", "Bump and Run Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects bump and run reversals and generates signals when price returns through the trend line", kBounds};
+constexpr StrategyInfo kInfo{
+    "bump_and_run_reversal", "Bump and Run Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects bump and run reversals and generates signals when price returns through the trend line",
+    kBounds};
 const Registrar kRegistrar{registration<BumpAndRunConfig, kInfo, &run>};
 }  // namespace
 

@@ -37,7 +37,9 @@ std::optional<indicators::Result<indicators::Series>> detect(std::string_view pa
   const auto hammer = [&](bool bullish, bool lower) {
     return cs::hammer_like(o, h, l, x, c.body_ratio, c.shadow_multiplier, c.trend_bars, bullish, lower);
   };
-  const auto doji = [&](Doji kind) { return cs::doji(o, h, l, x, c.body_ratio, c.shadow_multiplier, c.trend_bars, kind); };
+  const auto doji = [&](Doji kind) {
+    return cs::doji(o, h, l, x, c.body_ratio, c.shadow_multiplier, c.trend_bars, kind);
+  };
   if (pattern == "hammer") return hammer(true, true);
   if (pattern == "inverted_hammer") return hammer(true, false);
   if (pattern == "hanging_man") return hammer(false, true);
@@ -86,8 +88,10 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
 }
 
 namespace {
-constexpr StrategyInfo kInfo{"candlestick_reversal", "Candlestick Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects Japanese candlestick reversal patterns selected via the pattern parameter", kBounds};
+constexpr StrategyInfo kInfo{
+    "candlestick_reversal", "Candlestick Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects Japanese candlestick reversal patterns selected via the pattern parameter",
+    kBounds};
 const StrategyRegistration kRecord{kInfo.id, kInfo.name, kInfo.category, kInfo.default_timeframes,
                                    kInfo.description, &run, &defaults, &strategy_schema<CandlestickConfig>, "signal"};
 const Registrar kRegistrar{kRecord};

@@ -21,9 +21,11 @@ struct CandlestickConfig {
 
   static constexpr auto spec() {
     using R = CandlestickConfig;
-    return config::record<R>("CandlestickConfig", "Candlestick Reversal Strategy configuration\n\n`pattern` selects which candlestick pattern to detect "
-                             "(e.g. `\"hammer\"`, `\"shooting_star\"`, `\"three_white_soldiers\"`, ...). `None`-valued "
-                             "numeric fields fall through to each detector's own per-pattern defaults.",
+    return config::record<R>("CandlestickConfig",
+                             "Candlestick Reversal Strategy configuration\n\n`pattern` selects which candlestick "
+                             "pattern to detect (e.g. `\"hammer\"`, `\"shooting_star\"`, "
+                             "`\"three_white_soldiers\"`, ...). `None`-valued numeric fields fall through to each "
+                             "detector's own per-pattern defaults.",
                              config::field("pattern", &R::pattern, "hammer"),
                              config::field("bodyRatio", &R::body_ratio),
                              config::field("shadowMultiplier", &R::shadow_multiplier),

@@ -22,8 +22,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "parallelismTolerance", "min": 0.0, "max": 1.0, "step": 0.1},
 	{"param_name": "lookback", "min": 60, "max": 240, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"channels_breakout", "Channels Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects parallel price channels and generates breakout/breakdown signals", kBounds};
+constexpr StrategyInfo kInfo{
+    "channels_breakout", "Channels Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects parallel price channels and generates breakout/breakdown signals",
+    kBounds};
 const Registrar kRegistrar{registration<ChannelsConfig, kInfo, &run>};
 }  // namespace
 

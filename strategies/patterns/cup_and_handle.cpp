@@ -22,8 +22,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "handleRetracement", "min": 0.1, "max": 0.5, "step": 0.05},
 	{"param_name": "minDuration", "min": 10, "max": 50, "step": 5}
 ])";
-constexpr StrategyInfo kInfo{"cup_and_handle_breakout", "Cup and Handle Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects bullish continuation cup and handle pattern", kBounds};
+constexpr StrategyInfo kInfo{
+    "cup_and_handle_breakout", "Cup and Handle Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects bullish continuation cup and handle pattern",
+    kBounds};
 const Registrar kRegistrar{registration<CupAndHandleConfig, kInfo, &run>};
 }  // namespace
 

@@ -27,8 +27,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "breakoutThreshold", "min": 0.0, "max": 0.02, "step": 0.001},
 	{"param_name": "lookback", "min": 60, "max": 240, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"diamond_reversal", "Diamond Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects diamond top and diamond bottom reversal patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "diamond_reversal", "Diamond Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects diamond top and diamond bottom reversal patterns",
+    kBounds};
 const Registrar kRegistrar{registration<DiamondConfig, kInfo, &run>};
 }  // namespace
 

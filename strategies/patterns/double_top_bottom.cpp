@@ -25,8 +25,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "tolerance", "min": 0.0, "max": 0.1, "step": 0.005},
 	{"param_name": "lookaround", "min": 1, "max": 5, "step": 1}
 ])";
-constexpr StrategyInfo kInfo{"double_top_bottom_reversal", "Double Top/Bottom Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects double top (bearish) and double bottom (bullish) reversal patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "double_top_bottom_reversal", "Double Top/Bottom Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects double top (bearish) and double bottom (bullish) reversal patterns",
+    kBounds};
 const Registrar kRegistrar{registration<DoubleTopBottomConfig, kInfo, &run>};
 }  // namespace
 

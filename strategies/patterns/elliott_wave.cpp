@@ -51,8 +51,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "lookaround", "min": 1.0, "max": 5.0, "step": 1.0},
 	{"param_name": "retracementTolerance", "min": 0.05, "max": 0.3, "step": 0.025}
 ])";
-constexpr StrategyInfo kInfo{"elliott_wave_pattern", "Elliott Wave Pattern Strategy", "patterns", timeframes::kHourlyToDaily,
-                             "Generates buy signals for impulse waves and sell signals for corrective waves", kBounds};
+constexpr StrategyInfo kInfo{
+    "elliott_wave_pattern", "Elliott Wave Pattern Strategy", "patterns", timeframes::kHourlyToDaily,
+    "Generates buy signals for impulse waves and sell signals for corrective waves",
+    kBounds};
 const Registrar kRegistrar{registration<ElliottWaveConfig, kInfo, &run>};
 }  // namespace
 

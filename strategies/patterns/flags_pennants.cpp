@@ -24,8 +24,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "breakoutThreshold", "min": 0.0, "max": 0.1, "step": 0.005},
 	{"param_name": "additionalBuffer", "min": 1, "max": 20, "step": 1}
 ])";
-constexpr StrategyInfo kInfo{"flags_pennants_continuation", "Flags and Pennants Continuation Strategy", "patterns", timeframes::kIntraday,
-                             "Detects flag and pennant continuation patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "flags_pennants_continuation", "Flags and Pennants Continuation Strategy", "patterns", timeframes::kIntraday,
+    "Detects flag and pennant continuation patterns",
+    kBounds};
 const Registrar kRegistrar{registration<FlagsPennantsConfig, kInfo, &run>};
 }  // namespace
 

@@ -22,8 +22,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "deviation", "min": 0.0, "max": 0.1, "step": 0.005},
 	{"param_name": "minDataLength", "min": 10, "max": 50, "step": 5}
 ])";
-constexpr StrategyInfo kInfo{"head_and_shoulders_reversal", "Head and Shoulders Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects head and shoulders (bearish) and inverse head and shoulders (bullish) patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "head_and_shoulders_reversal", "Head and Shoulders Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects head and shoulders (bearish) and inverse head and shoulders (bullish) patterns",
+    kBounds};
 const Registrar kRegistrar{registration<HeadAndShouldersConfig, kInfo, &run>};
 }  // namespace
 

@@ -20,8 +20,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "minIslandBars", "min": 1, "max": 5, "step": 1},
 	{"param_name": "maxIslandBars", "min": 5, "max": 30, "step": 5}
 ])";
-constexpr StrategyInfo kInfo{"island_reversal", "Island Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects island reversals and generates signals on the covering gap", kBounds};
+constexpr StrategyInfo kInfo{
+    "island_reversal", "Island Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects island reversals and generates signals on the covering gap",
+    kBounds};
 const Registrar kRegistrar{registration<IslandReversalConfig, kInfo, &run>};
 }  // namespace
 

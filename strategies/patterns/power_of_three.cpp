@@ -21,8 +21,11 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "accumulationThreshold", "min": 0.005, "max": 0.05, "step": 0.005},
 	{"param_name": "manipulationThreshold", "min": 0.001, "max": 0.02, "step": 0.001}
 ])";
-constexpr StrategyInfo kInfo{"power_of_three", "Power of Three (AMD) Strategy", "patterns", timeframes::kIntraday,
-                             "Structural Power of Three (AMD): accumulation, manipulation trap that reclaims, then distribution; session alignment is caller-side", kBounds};
+constexpr StrategyInfo kInfo{
+    "power_of_three", "Power of Three (AMD) Strategy", "patterns", timeframes::kIntraday,
+    "Structural Power of Three (AMD): accumulation, manipulation trap that reclaims, then distribution; "
+    "session alignment is caller-side",
+    kBounds};
 const Registrar kRegistrar{registration<PowerOfThreeConfig, kInfo, &run>};
 }  // namespace
 

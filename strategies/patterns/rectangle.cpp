@@ -25,8 +25,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "trendBars", "min": 10, "max": 50, "step": 5},
 	{"param_name": "minTrend", "min": 0.01, "max": 0.1, "step": 0.01}
 ])";
-constexpr StrategyInfo kInfo{"rectangle_breakout", "Rectangle Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects rectangle continuation patterns and generates breakout/breakdown signals", kBounds};
+constexpr StrategyInfo kInfo{
+    "rectangle_breakout", "Rectangle Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects rectangle continuation patterns and generates breakout/breakdown signals",
+    kBounds};
 const Registrar kRegistrar{registration<RectangleConfig, kInfo, &run>};
 }  // namespace
 

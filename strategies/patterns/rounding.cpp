@@ -25,8 +25,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "curvatureTolerance", "min": 0.0, "max": 0.05, "step": 0.005},
 	{"param_name": "lookback", "min": 40, "max": 200, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"rounding_reversal", "Rounding Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects rounding bottom (saucer) and rounding top (dome) reversal patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "rounding_reversal", "Rounding Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects rounding bottom (saucer) and rounding top (dome) reversal patterns",
+    kBounds};
 const Registrar kRegistrar{registration<RoundingConfig, kInfo, &run>};
 }  // namespace
 

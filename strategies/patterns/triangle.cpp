@@ -22,8 +22,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "minDataLength", "min": 15, "max": 50, "step": 5},
 	{"param_name": "angleTolerance", "min": 0.0001, "max": 0.01, "step": 0.0001}
 ])";
-constexpr StrategyInfo kInfo{"triangle_breakout", "Triangle Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects triangle patterns and generates breakout signals", kBounds};
+constexpr StrategyInfo kInfo{
+    "triangle_breakout", "Triangle Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects triangle patterns and generates breakout signals",
+    kBounds};
 const Registrar kRegistrar{registration<TriangleConfig, kInfo, &run>};
 }  // namespace
 

@@ -25,8 +25,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "minSeparation", "min": 3, "max": 20, "step": 1},
 	{"param_name": "lookaround", "min": 1, "max": 5, "step": 1}
 ])";
-constexpr StrategyInfo kInfo{"triple_top_bottom_reversal", "Triple Top/Bottom Reversal Strategy", "patterns", timeframes::kIntraday,
-                             "Detects triple top and triple bottom reversal patterns", kBounds};
+constexpr StrategyInfo kInfo{
+    "triple_top_bottom_reversal", "Triple Top/Bottom Reversal Strategy", "patterns", timeframes::kIntraday,
+    "Detects triple top and triple bottom reversal patterns",
+    kBounds};
 const Registrar kRegistrar{registration<TripleTopBottomConfig, kInfo, &run>};
 }  // namespace
 

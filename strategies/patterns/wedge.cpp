@@ -22,8 +22,10 @@ constexpr std::string_view kBounds = R"([
 	{"param_name": "minDataLength", "min": 15, "max": 50, "step": 5},
 	{"param_name": "lookback", "min": 60, "max": 240, "step": 20}
 ])";
-constexpr StrategyInfo kInfo{"wedge_breakout", "Wedge Breakout Strategy", "patterns", timeframes::kIntraday,
-                             "Detects wedge patterns and generates breakout signals opposite to wedge direction", kBounds};
+constexpr StrategyInfo kInfo{
+    "wedge_breakout", "Wedge Breakout Strategy", "patterns", timeframes::kIntraday,
+    "Detects wedge patterns and generates breakout signals opposite to wedge direction",
+    kBounds};
 const Registrar kRegistrar{registration<WedgeConfig, kInfo, &run>};
 }  // namespace
 

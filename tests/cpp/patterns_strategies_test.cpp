@@ -21,6 +21,7 @@
 #include "indicators/patterns/tops_bottoms.hpp"
 #include "strategies/registry/registration.hpp"
 #include "strategies/registry/runner.hpp"
+#include "pattern_fixtures.hpp"
 
 namespace velmoric::strategies {
 namespace {
@@ -463,35 +464,14 @@ TEST(PatternStrategyDetection, ConfiguredFieldsReachTheDetectors) {
   }
 }
 
-// Closes along straight segments between (bar, close) waypoints, opens on
-// the closes, highs and lows half a point away.
-Ohlc path(const std::vector<std::pair<std::size_t, double>>& points) {
-  Ohlc b;
-  for (std::size_t k = 1; k < points.size(); ++k) {
-    const auto [x0, y0] = points[k - 1];
-    const auto [x1, y1] = points[k];
-    for (std::size_t x = (k == 1 ? x0 : x0 + 1); x <= x1; ++x)
-      b.closes.push_back(y0 + (y1 - y0) * static_cast<double>(x - x0) / static_cast<double>(x1 - x0));
-  }
-  for (double c : b.closes) {
-    b.opens.push_back(c);
-    b.highs.push_back(c + 0.5);
-    b.lows.push_back(c - 0.5);
-  }
-  return b;
+// The shared fixtures as strategy input, the opens on the closes.
+Ohlc ohlc(const pattern_fixtures::Bars& b) { return {b.closes, b.highs, b.lows, b.closes}; }
+Ohlc path(const std::vector<std::pair<std::size_t, double>>& points) { return ohlc(pattern_fixtures::path(points)); }
+// Tops become bottoms; every mirrored figure here has its opens on its closes.
+Ohlc mirrored(const Ohlc& b, double axis = 200) {
+  return ohlc(pattern_fixtures::mirror({b.highs, b.lows, b.closes}, axis));
 }
-
-// Prices reflected about `axis`: tops become bottoms.
-Ohlc mirror(const Ohlc& b, double axis = 200) {
-  Ohlc m;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    m.opens.push_back(axis - b.opens[i]);
-    m.highs.push_back(axis - b.lows[i]);
-    m.lows.push_back(axis - b.highs[i]);
-    m.closes.push_back(axis - b.closes[i]);
-  }
-  return m;
-}
+Ohlc mirrored(const pattern_fixtures::Bars& b, double axis = 200) { return ohlc(pattern_fixtures::mirror(b, axis)); }
 
 struct FormationCase {
   const char* name;
@@ -537,11 +517,11 @@ TEST(PatternStrategyFormations, WindowLines) {
   const char* range_config = R"({"minPoints": 2, "lookback": 50, "trendBars": 20})";
   run_formations({
       {"broadening breaks up", "broadening_breakout", broad, broad_config, {{63, 1}}},
-      {"broadening breaks down (mirror)", "broadening_breakout", mirror(broad), broad_config, {{63, -1}}},
+      {"broadening breaks down (mirror)", "broadening_breakout", mirrored(broad), broad_config, {{63, -1}}},
       {"broadening, slopes below the tolerance", "broadening_breakout", broad, R"({"minPoints": 2, "tolerance": 0.01, "lookback": 60})", {}},
       {"parallel lines are no broadening", "broadening_breakout", parallel, broad_config, {}},
       {"rising channel breaks up", "channels_breakout", parallel, channel_config, {{62, 1}}},
-      {"falling channel breaks down (mirror)", "channels_breakout", mirror(parallel), channel_config, {{62, -1}}},
+      {"falling channel breaks down (mirror)", "channels_breakout", mirrored(parallel), channel_config, {{62, -1}}},
       {"rising channel broken downward", "channels_breakout", channel_down, channel_config, {}},
       {"diverging lines are no channel", "channels_breakout", broad, channel_config, {}},
       {"channel, lines not parallel enough", "channels_breakout", between_lines(102, 1, 98, 0.3, 60, 125), channel_config, {}},
@@ -573,7 +553,7 @@ Ohlc island(std::size_t bars, double cover_high) {
 TEST(PatternStrategyFormations, IslandReversals) {
   run_formations({
       {"island top", "island_reversal", island(3, 8.5), "", {{6, -1}}},
-      {"island bottom (mirror)", "island_reversal", mirror(island(3, 8.5), 30), "", {{6, 1}}},
+      {"island bottom (mirror)", "island_reversal", mirrored(island(3, 8.5), 30), "", {{6, 1}}},
       {"island shorter than the least", "island_reversal", island(3, 8.5), R"({"minIslandBars": 3})", {}},
       {"covering gap above the bar before the first gap", "island_reversal", island(3, 9.5), "", {}},
       {"longest island", "island_reversal", island(16, 8.5), "", {{19, -1}}},
@@ -602,7 +582,7 @@ Ohlc bump(double height) {
 TEST(PatternStrategyFormations, BumpAndRun) {
   run_formations({
       {"bump above a rising lead-in runs back under it", "bump_and_run_reversal", bump(10), "", {{80, -1}}},
-      {"bump below a falling lead-in (mirror)", "bump_and_run_reversal", mirror(bump(10), 400), "", {{80, 1}}},
+      {"bump below a falling lead-in (mirror)", "bump_and_run_reversal", mirrored(bump(10), 400), "", {{80, 1}}},
       {"bump too low", "bump_and_run_reversal", bump(2), "", {}},
       {"lead-in too flat", "bump_and_run_reversal", bump(10), R"({"minSlope": 0.01})", {}},
       {"lead-in too long for the look-back", "bump_and_run_reversal", bump(10), R"({"leadInBars": 75})", {}},
@@ -662,15 +642,53 @@ TEST(PatternStrategyFormations, RepeatedExtremes) {
   const char* hs = R"({"deviation": 0})";
   run_formations({
       {"double bottom", "double_top_bottom_reversal", double_bottom, "", {{36, 1}}},
-      {"double top (mirror)", "double_top_bottom_reversal", mirror(double_bottom), "", {{36, -1}}},
+      {"double top (mirror)", "double_top_bottom_reversal", mirrored(double_bottom), "", {{36, -1}}},
       {"double bottom, second low 5% lower", "double_top_bottom_reversal", uneven_bottom, "", {}},
       {"double bottom, lows closer than the least distance", "double_top_bottom_reversal", double_bottom, R"({"minDistance": 21})", {}},
       {"triple bottom", "triple_top_bottom_reversal", triple_bottom, "", {{46, 1}}},
-      {"triple top (mirror)", "triple_top_bottom_reversal", mirror(triple_bottom), "", {{46, -1}}},
+      {"triple top (mirror)", "triple_top_bottom_reversal", mirrored(triple_bottom), "", {{46, -1}}},
       {"triple bottom whose middle low is not the lowest", "triple_top_bottom_reversal", raised_middle, "", {}},
       {"head and shoulders top", "head_and_shoulders_reversal", top, hs, {{34, -1}}},
-      {"inverse head and shoulders (mirror)", "head_and_shoulders_reversal", mirror(top), hs, {{34, 1}}},
+      {"inverse head and shoulders (mirror)", "head_and_shoulders_reversal", mirrored(top), hs, {{34, 1}}},
       {"shoulders too far apart in height", "head_and_shoulders_reversal", lopsided, hs, {}},
+  });
+}
+
+// The figures the detectors' own tests are built on, traded through the
+// runner with the matching configuration, and each with a variant that just
+// misses.
+TEST(PatternStrategyFormations, DetectorFigures) {
+  namespace fx = pattern_fixtures;
+  const auto edited = [](fx::Bars b, auto f) {
+    f(b);
+    return ohlc(b);
+  };
+  const char* diamond = "[3, 0.001, 0.01, 50]";
+  const char* bowl = R"({"curvatureTolerance": 0.1, "lookback": 20})";
+  run_formations({
+      {"ascending triangle", "triangle_breakout", ohlc(fx::channel(0.005, 0.1, 103)), "", {{124, 1}}},
+      {"descending triangle", "triangle_breakout", mirrored(fx::channel(0.005, 0.1, 103)), "", {{124, -1}}},
+      {"ascending triangle, close stays below", "triangle_breakout", ohlc(fx::channel(0.005, 0.1, 100.2)), "", {}},
+      {"rising wedge", "wedge_breakout", ohlc(fx::channel(0.05, 0.1, 85)), "", {{121, -1}}},
+      {"falling wedge", "wedge_breakout", mirrored(fx::channel(0.05, 0.1, 85)), "", {{121, 1}}},
+      {"widening lines", "wedge_breakout", ohlc(fx::channel(0.1, 0.05, 85)), "", {}},
+      {"bull flag", "flags_pennants_continuation", ohlc(fx::flag(105)), "", {{22, 1}}},
+      {"bear flag", "flags_pennants_continuation", mirrored(fx::flag(106), 220), "", {{22, -1}}},
+      {"pole too weak", "flags_pennants_continuation", ohlc(fx::flag(104.9)), "", {}},
+      {"cup and handle", "cup_and_handle_breakout", ohlc(fx::cup_fixture()), "", {{31, 1}}},
+      {"cup too shallow", "cup_and_handle_breakout", edited(fx::cup_fixture(), [](fx::Bars& b) { b.lows[15] = 85.1; }), "", {}},
+      {"rounding bottom", "rounding_reversal", ohlc(fx::bowl()), bowl, {{20, 1}}},
+      {"rounding top", "rounding_reversal", mirrored(fx::bowl()), bowl, {{20, -1}}},
+      {"bowl too flat", "rounding_reversal", ohlc(fx::bowl()), R"({"curvatureTolerance": 1.0, "lookback": 20})", {}},
+      {"diamond bottom", "diamond_reversal", ohlc(fx::diamond_fixture()), diamond, {{56, 1}}},
+      {"diamond top", "diamond_reversal", mirrored(fx::diamond_fixture()), diamond, {{56, -1}}},
+      {"diamond slopes below the tolerance", "diamond_reversal", ohlc(fx::diamond_fixture()), "[3, 0.01, 0.01, 50]", {}},
+      {"impulse and pullback up", "elliott_wave_pattern", ohlc(fx::impulse()), "", {{24, 1}, {30, 1}}},
+      {"impulse and pullback down", "elliott_wave_pattern", mirrored(fx::impulse(), 250), "", {{24, -1}, {30, -1}}},
+      {"wave 2 retraces too little", "elliott_wave_pattern", ohlc(fx::impulse(106, 124, 116)), "", {}},
+      {"sweep below, close above", "power_of_three", ohlc(fx::accumulation()), "", {{25, 1}}},
+      {"sweep above, close below", "power_of_three", ohlc(fx::accumulation(101, 100, 99.5, 101.6)), "", {{25, -1}}},
+      {"sweep too shallow", "power_of_three", ohlc(fx::accumulation(101, 99.6)), "", {}},
   });
 }
 

@@ -163,6 +163,45 @@ TEST(PatternStrategyRecords, DefaultsAndSchemaTexts) {
             head + R"("title":"IslandReversalConfig","description":"Island Reversal Strategy configuration","type":"object","properties":{"maxIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0},"minIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0}},"additionalProperties":false})");
 }
 
+// The array form, nulls and integers for floats read as the defaults do.
+TEST(PatternStrategyConfig, EquivalentConfigurationsGiveTheSameSignals) {
+  struct Case {
+    const char* id;
+    const char* base;
+    std::vector<const char*> variants;
+  };
+  const Case cases[] = {
+      {"break_of_structure", "", {"{}", R"([2, "horizontal", 3])", R"({"mode": null})", R"({"mode": "diagonal"})"}},
+      {"break_of_structure", R"({"mode": "trendline"})", {R"({"mode": "TRENDLINE"})", R"([null, "Trendline", null])"}},
+      {"broadening_breakout", "", {"[3, 0.0005, 120]", "[null, null, null]"}},
+      {"bump_and_run_reversal", "", {"[20, 0.001, 0.03, 80]"}},
+      {"candlestick_reversal", "", {R"({"pattern": null})", R"(["hammer", null, null, null, null, null])",
+                                    R"({"pattern": "hammer", "shadowTolerance": 0.5, "minBodyRatio": 0.9})"}},
+      {"candlestick_reversal", R"({"pattern": "hammer", "bodyRatio": 0.3, "shadowMultiplier": 2.0, "trendBars": 5})", {""}},
+      {"channels_breakout", "", {"[3, 0.0005, 0.5, 120]"}},
+      {"cup_and_handle_breakout", "", {"[0.15, 0.3, 20]"}},
+      {"diamond_reversal", "", {"[2, 0.0005, 0, 150]"}},
+      {"double_top_bottom_reversal", "", {"[10, 0.03, 2]"}},
+      {"elliott_wave_pattern", "", {"[0.618, 0.382, 1.618, 5, 2, 0.1]"}},
+      {"flags_pennants_continuation", "", {"[10, 10, 0.02, 5]"}},
+      {"head_and_shoulders_reversal", "", {"[5, 0.02, 0.005, 15]"}},
+      {"island_reversal", "", {"[2, 15]", R"({"maxIslandBars": null})"}},
+      {"power_of_three", "", {"[20, 0.015, 0.005, 5]"}},
+      {"rectangle_breakout", "", {"[3, 0.0002, 0.01, 120, 30, 0.03]"}},
+      {"rounding_reversal", "", {"[0.01, 120]"}},
+      {"triangle_breakout", "", {"[4, 0.01, 20, 0.001]"}},
+      {"triangle_breakout", R"({"slopeTolerance": 0.0})", {R"({"slopeTolerance": 0})"}},
+      {"triple_top_bottom_reversal", "", {"[0.03, 8, 2]"}},
+      {"wedge_breakout", "", {"[4, 0.0001, 20, 120]"}},
+  };
+  const Ohlc walk = random_walk(1500, 21);
+  const HeldInput in = input_of(walk);
+  for (const auto& c : cases) {
+    const auto base = marks(c.id, in, c.base);
+    for (const char* variant : c.variants) EXPECT_EQ(marks(c.id, in, variant), base) << c.id << " " << variant;
+  }
+}
+
 struct ErrorCase {
   const char* id;
   const char* config;

@@ -1,6 +1,8 @@
 #include "indicators/patterns/runs.hpp"
 
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "indicators/patterns/support.hpp"
 
@@ -45,9 +47,14 @@ Result<Series> bump_and_run(std::size_t opens_len, std::size_t highs_len, std::s
   Series out(n, 0.0);
   // The lead-in must end before the bar under test.
   if (lead >= span) return out;
+  // The lead-in slides one bar a step, so its fit slides too: the bars are
+  // their own pivots.
+  std::vector<std::size_t> bars(n);
+  std::iota(bars.begin(), bars.end(), std::size_t{0});
+  support::PivotFit fit;
   for (std::size_t i = span; i < n; ++i) {
     const std::size_t start = i - span;
-    const helpers::LineFit line = support::fit_bars(closes, start, start + lead);
+    const helpers::LineFit& line = fit.over(bars, start, start + lead, closes);
     const double slope = line.slope() / std::fabs(line.mean);
     if (!(std::fabs(slope) >= min_slope)) continue;
     const double x = static_cast<double>(i), before = line.at(x - 1), now = line.at(x);

@@ -163,6 +163,45 @@ TEST(PatternStrategyRecords, DefaultsAndSchemaTexts) {
             head + R"("title":"IslandReversalConfig","description":"Island Reversal Strategy configuration","type":"object","properties":{"maxIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0},"minIslandBars":{"type":["integer","null"],"format":"uint32","minimum":0.0}},"additionalProperties":false})");
 }
 
+// Every count down to 0 on inputs down to 0 bars: one signal per bar, never a
+// read outside the series.
+TEST(PatternStrategyLengths, SmallCountsOnSmallInputs) {
+  const std::pair<const char*, std::vector<const char*>> counts[] = {
+      {"break_of_structure", {"lookaround", "trendlinePoints"}},
+      {"broadening_breakout", {"minPoints", "lookback"}},
+      {"bump_and_run_reversal", {"leadInBars", "lookback"}},
+      {"candlestick_reversal", {"trendBars"}},
+      {"channels_breakout", {"minPoints", "lookback"}},
+      {"cup_and_handle_breakout", {"minDuration"}},
+      {"diamond_reversal", {"minPoints", "lookback"}},
+      {"double_top_bottom_reversal", {"minDistance", "lookaround"}},
+      {"flags_pennants_continuation", {"poleLength", "consolidationBars", "additionalBuffer"}},
+      {"head_and_shoulders_reversal", {"minDistance", "minDataLength"}},
+      {"island_reversal", {"minIslandBars", "maxIslandBars"}},
+      {"power_of_three", {"accumulationPeriod", "manipulationBars"}},
+      {"rectangle_breakout", {"minPoints", "lookback", "trendBars"}},
+      {"rounding_reversal", {"lookback"}},
+      {"triangle_breakout", {"minPoints", "minDataLength"}},
+      {"triple_top_bottom_reversal", {"minSeparation", "lookaround"}},
+      {"wedge_breakout", {"minPoints", "minDataLength", "lookback"}},
+  };
+  for (const auto& [id, keys] : counts) {
+    for (std::size_t n : {0u, 1u, 2u, 3u, 5u, 8u, 13u}) {
+      const Ohlc walk = random_walk(n, static_cast<unsigned>(n));
+      const HeldInput in = input_of(walk);
+      for (unsigned value = 0; value < 4; ++value) {
+        std::string config = "{";
+        for (std::size_t k = 0; k < keys.size(); ++k)
+          config += (k ? ", \"" : "\"") + std::string(keys[k]) + "\": " + std::to_string((value + k) % 4);
+        config += "}";
+        auto r = run_strategy(id, in, cfg(config));
+        ASSERT_TRUE(r.has_value()) << id << " " << config << ": " << r.error();
+        EXPECT_EQ(r->size(), n) << id << " " << config;
+      }
+    }
+  }
+}
+
 // The array form, nulls and integers for floats read as the defaults do.
 TEST(PatternStrategyConfig, EquivalentConfigurationsGiveTheSameSignals) {
   struct Case {

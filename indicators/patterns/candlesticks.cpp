@@ -112,4 +112,28 @@ Result<Series> abandoned_baby(In opens, In highs, In lows, In closes, OptF64 bod
   });
 }
 
+Result<Series> doji(In opens, In highs, In lows, In closes, OptF64 body_ratio, OptF64 shadow_multiplier,
+                    std::optional<std::uint32_t> trend_bars, Doji kind) {
+  const double ratio = body_ratio.value_or(kind == Doji::SpinningTop ? 0.3 : 0.1);
+  const double multiplier = kind == Doji::SpinningTop ? 1.0 : shadow_multiplier.value_or(2.0);
+  const std::size_t trend = trend_bars.value_or(5);
+  return scan_candles(opens, highs, lows, closes, trend + 1, [&](const Candles& b, std::size_t i) {
+    if (!b.body_ratio_at_most(i, ratio)) return 0.0;
+    const double body = b.body(i), upper = b.upper_shadow(i), lower = b.lower_shadow(i);
+    const double before = b.close[i - 1 - trend], last = b.close[i - 1];
+    const bool after_fall = before > last, after_rise = last > before;
+    switch (kind) {
+      case Doji::SpinningTop:
+      case Doji::LongLegged:
+        if (!(upper >= multiplier * body && lower >= multiplier * body)) return 0.0;
+        return after_fall ? 1.0 : (after_rise ? -1.0 : 0.0);
+      case Doji::Dragonfly:
+        return lower >= multiplier * body && upper <= body && after_fall ? 1.0 : 0.0;
+      case Doji::Gravestone:
+        return upper >= multiplier * body && lower <= body && after_rise ? -1.0 : 0.0;
+    }
+    return 0.0;
+  });
+}
+
 }  // namespace velmoric::indicators::patterns::candlesticks

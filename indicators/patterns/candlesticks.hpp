@@ -42,4 +42,15 @@ Result<Series> three_outside(In opens, In highs, In lows, In closes, OptF64 min_
 // ratio default 0.3 (the outer bars).
 Result<Series> abandoned_baby(In opens, In highs, In lows, In closes, OptF64 body_ratio, OptF64 min_body_ratio);
 
+// Small-bodied candles after a trend of trend_bars bars (bars up to
+// trend_bars are never marked): a spinning top (both shadows at least the
+// body; body ratio default 0.3) and a long-legged doji (both shadows at least
+// shadow_multiplier bodies) mark +1 after a fall and -1 after a rise; a
+// dragonfly doji (long lower shadow) marks +1 after a fall, a gravestone doji
+// (long upper shadow) -1 after a rise. Doji defaults: body ratio 0.1, shadow
+// multiplier 2.0; trend bars 5.
+enum class Doji { SpinningTop, LongLegged, Dragonfly, Gravestone };
+Result<Series> doji(In opens, In highs, In lows, In closes, OptF64 body_ratio, OptF64 shadow_multiplier,
+                    std::optional<std::uint32_t> trend_bars, Doji kind);
+
 }  // namespace velmoric::indicators::patterns::candlesticks

@@ -50,6 +50,11 @@ Result<Series> rounding(std::size_t opens_len, std::size_t highs_len, std::size_
   const double scale = static_cast<double>(span), count = static_cast<double>(span) + 1;
   for (std::size_t i = std::max<std::size_t>(span, 1); i < n; ++i) {
     const std::size_t first = i - span;
+    const double level = (closes[first] + closes[i]) / 2;
+    // The crossing is cheap and rare, so the parabola is fitted only behind it.
+    const bool crossing = bottom ? closes[i - 1] <= level && closes[i] > level
+                                 : closes[i - 1] >= level && closes[i] < level;
+    if (!crossing) continue;
     support::QuadSums sums;
     double total = 0.0;
     for (std::size_t x = 0; x <= span; ++x) {
@@ -57,12 +62,7 @@ Result<Series> rounding(std::size_t opens_len, std::size_t highs_len, std::size_
       total += closes[first + x];
     }
     const double curvature = sums.coefficients()[0] * scale * scale / std::fabs(total / count);
-    const double level = (closes[first] + closes[i]) / 2;
-    if (bottom) {
-      if (curvature >= curvature_tolerance && closes[i - 1] <= level && closes[i] > level) out[i] = 1.0;
-    } else {
-      if (curvature <= -curvature_tolerance && closes[i - 1] >= level && closes[i] < level) out[i] = -1.0;
-    }
+    if (bottom ? curvature >= curvature_tolerance : curvature <= -curvature_tolerance) out[i] = bottom ? 1.0 : -1.0;
   }
   return out;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "indicators/internal/primitives.hpp"
 #include "indicators/patterns/helpers.hpp"
 #include "indicators/patterns/support.hpp"
 
@@ -11,6 +13,7 @@ namespace velmoric::indicators::patterns {
 namespace {
 
 using support::npos;
+
 
 // The series seen from one direction: the bearish counts are the bullish
 // ones on negated prices, with peaks and troughs trading places. Negation is
@@ -29,14 +32,18 @@ struct Direction {
 
 // The pivot of `list` strictly between bars a and b with the greatest key;
 // among equal keys the later one when `later`, else the earlier. npos if none.
+// `from` is a position in `list` at or before the first pivot after a; each
+// caller asks with rising a, so it only moves forward.
 template <class Key>
-std::size_t best_between(const helpers::Pivots& list, std::size_t a, std::size_t b, bool later, Key key) {
+std::size_t best_between(const helpers::Pivots& list, std::size_t& from, std::size_t a, std::size_t b, bool later,
+                         Key key) {
+  while (from < list.size() && list[from] <= a) ++from;
   std::size_t best = npos;
   double best_key = 0.0;
-  for (auto it = std::upper_bound(list.begin(), list.end(), a); it != list.end() && *it < b; ++it) {
-    const double k = key(*it);
+  for (std::size_t j = from; j < list.size() && list[j] < b; ++j) {
+    const double k = key(list[j]);
     if (best == npos || k > best_key || (later && k == best_key)) {
-      best = *it;
+      best = list[j];
       best_key = k;
     }
   }
@@ -55,10 +62,11 @@ struct Waves {
   // Troughs t0 < t1 < t2 rising, the highest peaks p1 and p2 between them.
   void impulse(const Direction& d, Series& out) const {
     const auto top = [&](std::size_t i) { return d.hi(i); };
+    std::size_t after_t0 = 0, after_t1 = 0;
     for (std::size_t k = 2; k < d.bottoms.size(); ++k) {
       const std::size_t t0 = d.bottoms[k - 2], t1 = d.bottoms[k - 1], t2 = d.bottoms[k];
-      const std::size_t p1 = best_between(d.tops, t0, t1, d.bullish, top);
-      const std::size_t p2 = best_between(d.tops, t1, t2, d.bullish, top);
+      const std::size_t p1 = best_between(d.tops, after_t0, t0, t1, d.bullish, top);
+      const std::size_t p2 = best_between(d.tops, after_t1, t1, t2, d.bullish, top);
       if (p1 == npos || p2 == npos) continue;
       if (!(apart(t0, p1) && apart(p1, t1) && apart(t1, p2) && apart(p2, t2))) continue;
       if (!(d.hi(p1) < d.hi(p2) && d.lo(t0) < d.lo(t1) && d.lo(t1) < d.lo(t2))) continue;
@@ -74,13 +82,13 @@ struct Waves {
   // Swing from M up to A, pulled back to B, then a higher top C.
   void pullback(const Direction& d, Series& out) const {
     const auto bottom = [&](std::size_t i) { return -d.lo(i); };
-    std::size_t before = 0;
+    std::size_t before = 0, after_a = 0;
     for (std::size_t k = 0; k + 1 < d.tops.size(); ++k) {
       const std::size_t a = d.tops[k], c = d.tops[k + 1];
       before = support::count_below(d.bottoms, before, a);
       if (before == 0) continue;
       const std::size_t m = d.bottoms[before - 1];
-      const std::size_t b = best_between(d.bottoms, a, c, !d.bullish, bottom);
+      const std::size_t b = best_between(d.bottoms, after_a, a, c, !d.bullish, bottom);
       if (b == npos) continue;
       if (!(apart(m, a) && apart(a, b) && apart(b, c))) continue;
       const double swing = d.hi(a) - d.lo(m);
@@ -129,17 +137,24 @@ Result<Series> power_of_three(In highs, In lows, In closes, std::optional<std::u
   if (n <= static_cast<std::uint64_t>(period) + sweep || !(width_limit > 0) || !(reach >= 0) || period == 0 ||
       sweep == 0)
     return out;
-  const support::RangeExtremes high_range(highs, true), low_range(lows, false);
+  // Both windows slide one bar a step, so their extremes come from running
+  // window maxima; a window holding a NaN has none.
+  const Series top = utils::rolling_max(highs, period), bottom = utils::rolling_min(lows, period);
+  const Series sweep_top = utils::rolling_max(highs, sweep), sweep_bottom = utils::rolling_min(lows, sweep);
+  const support::NanCounts high_nans(highs), low_nans(lows);
   for (std::size_t i = period + sweep; i < n; ++i) {
     const std::size_t start = i - sweep - period, turn = i - sweep;
-    const double hi = high_range.over(start, turn), lo = low_range.over(start, turn);
+    const double hi = high_nans.any(start, turn) ? kNaN : top[turn - 1];
+    const double lo = low_nans.any(start, turn) ? kNaN : bottom[turn - 1];
     if (!(std::isfinite(hi) && std::isfinite(lo) && lo > 0)) continue;
     const double width = hi - lo, mid = (hi + lo) / 2;
     if (!(width >= 1e-9 && mid > 0 && width / mid <= width_limit)) continue;
     const double prev = closes[i - 1], close = closes[i];
-    if (low_range.over(turn, i) < lo * (1 - reach) && prev > lo && prev <= hi && close > hi) {
+    const double sweep_low = low_nans.any(turn, i) ? kNaN : sweep_bottom[i - 1];
+    const double sweep_high = high_nans.any(turn, i) ? kNaN : sweep_top[i - 1];
+    if (sweep_low < lo * (1 - reach) && prev > lo && prev <= hi && close > hi) {
       out[i] = 1.0;
-    } else if (high_range.over(turn, i) > hi * (1 + reach) && prev >= lo && prev < hi && close < lo) {
+    } else if (sweep_high > hi * (1 + reach) && prev >= lo && prev < hi && close < lo) {
       out[i] = -1.0;
     }
   }

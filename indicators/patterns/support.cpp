@@ -6,6 +6,11 @@
 
 namespace velmoric::indicators::patterns::support {
 
+namespace {
+// std::fmax without the library call: the larger value, NaN only when both are.
+inline double larger(double a, double b) { return b > a || a != a ? b : a; }
+}  // namespace
+
 std::array<double, 2> LineSums::coefficients() const {
   if (count_ < 2) return {0.0, 0.0};
   const double m = static_cast<double>(count_);
@@ -43,28 +48,55 @@ helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last) {
   return sums.fit();
 }
 
-RangeExtremes::RangeExtremes(In values, bool highest) : sign_(highest ? 1.0 : -1.0), n_(values.size()), leaves_(1) {
+NanCounts::NanCounts(In values) {
+  if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return;
+  before_.resize(values.size() + 1);
+  for (std::size_t i = 0; i < values.size(); ++i) before_[i + 1] = before_[i] + (std::isnan(values[i]) ? 1 : 0);
+}
+
+RangeExtremes::RangeExtremes(In values, bool highest)
+    : sign_(highest ? 1.0 : -1.0), n_(values.size()), leaves_(1), nans_(values) {
   while (leaves_ < n_) leaves_ <<= 1;
-  tree_.assign(2 * leaves_, kNaN);
-  nan_before_.resize(n_ + 1);
-  nan_before_[0] = 0;
-  for (std::size_t i = 0; i < n_; ++i) {
-    const bool nan = std::isnan(values[i]);
-    nan_before_[i + 1] = nan_before_[i] + (nan ? 1 : 0);
-    if (!nan) tree_[leaves_ + i] = sign_ * values[i];
-  }
+  tree_ = std::make_unique_for_overwrite<double[]>(2 * leaves_);
+  double* const leaf = tree_.get() + leaves_;
+  for (std::size_t i = 0; i < n_; ++i) leaf[i] = sign_ * values[i];
+  std::fill(leaf + n_, leaf + leaves_, kNaN);
   // A node is NaN only when its whole subtree is, so no search enters it.
-  for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::fmax(tree_[2 * k], tree_[2 * k + 1]);
+  tree_[0] = kNaN;
+  if (nans_.none()) {
+    // Only the padding is NaN and it fills the tail, so a NaN left child has a
+    // NaN right sibling: the plain maximum, which keeps its left operand
+    // against a NaN, gives what `larger` gives.
+    for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+  } else {
+    for (std::size_t k = leaves_ - 1; k >= 1; --k) tree_[k] = larger(tree_[2 * k], tree_[2 * k + 1]);
+  }
 }
 
 double RangeExtremes::over(std::size_t first, std::size_t last) const {
   last = std::min(last, n_);
   if (first >= last) return -sign_ * kInf;
-  if (nan_before_[last] != nan_before_[first]) return kNaN;
+  if (nans_.any(first, last)) return kNaN;
   double best = -kInf;
+  // A short range is read straight off the leaves, which lie side by side;
+  // it holds no NaN, so the plain maximum serves.
+  if (last - first <= 32) {
+    // Four running maxima keep the comparisons from waiting on each other.
+    const double* leaf = tree_.get() + leaves_;
+    double m0 = -kInf, m1 = -kInf, m2 = -kInf, m3 = -kInf;
+    std::size_t k = first;
+    for (; k + 4 <= last; k += 4) {
+      m0 = std::max(m0, leaf[k]);
+      m1 = std::max(m1, leaf[k + 1]);
+      m2 = std::max(m2, leaf[k + 2]);
+      m3 = std::max(m3, leaf[k + 3]);
+    }
+    for (; k < last; ++k) m0 = std::max(m0, leaf[k]);
+    return sign_ * std::max(std::max(m0, m1), std::max(m2, m3));
+  }
   for (std::size_t l = first + leaves_, r = last + leaves_; l < r; l >>= 1, r >>= 1) {
-    if (l & 1) best = std::fmax(best, tree_[l++]);
-    if (r & 1) best = std::fmax(best, tree_[--r]);
+    if (l & 1) best = larger(best, tree_[l++]);
+    if (r & 1) best = larger(best, tree_[--r]);
   }
   return sign_ * best;
 }
@@ -122,17 +154,30 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
-  if (first != first_ || last != last_) {
-    if (newest_first_) {
-      LineSums sums;
-      for (std::size_t k = last; k-- > first;) sums.add(static_cast<double>(pivots[k]), values[pivots[k]]);
-      fit_ = sums.fit();
-    } else {
-      fit_ = helpers::fit_line(pivots.subspan(first, last - first), values);
+  if (first == first_ && last == last_) return fit_;
+  const auto point = [&](std::size_t k) { return std::pair{static_cast<double>(pivots[k]), values[pivots[k]]}; };
+  const bool forward = !newest_first_ && first_ != npos && first >= first_ && last >= last_ && first <= last_;
+  if (forward) changes_ += (first - first_) + (last - last_);
+  if (forward && changes_ <= last - first) {
+    for (std::size_t k = first_; k < first; ++k) {
+      const auto [x, y] = point(k);
+      sums_.remove(x, y);
     }
-    first_ = first;
-    last_ = last;
+    for (std::size_t k = last_; k < last; ++k) {
+      const auto [x, y] = point(k);
+      sums_.add(x, y);
+    }
+  } else {
+    sums_ = {};
+    if (newest_first_)
+      for (std::size_t k = last; k-- > first;) sums_.add(point(k).first, point(k).second);
+    else
+      for (std::size_t k = first; k < last; ++k) sums_.add(point(k).first, point(k).second);
+    changes_ = 0;
   }
+  fit_ = sums_.fit();
+  first_ = first;
+  last_ = last;
   return fit_;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,14 @@ class LineSums {
     sy_ += y;
     sxy_ += x * y;
     sxx_ += x * x;
+  }
+  // Takes back a point added earlier, for fits over a sliding window.
+  void remove(double x, double y) {
+    --count_;
+    sx_ -= x;
+    sy_ -= y;
+    sxy_ -= x * y;
+    sxx_ -= x * x;
   }
   std::array<double, 2> coefficients() const;
   // The coefficients with the mean of the y values (NaN without points).
@@ -60,6 +69,18 @@ class QuadSums {
 // Line through (b, values[b]) for every bar b in [first, last).
 helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last);
 
+// Whether a range of bars holds a NaN, from running counts kept only for a
+// series that has one.
+class NanCounts {
+ public:
+  explicit NanCounts(In values);
+  bool any(std::size_t first, std::size_t last) const { return !before_.empty() && before_[last] != before_[first]; }
+  bool none() const { return before_.empty(); }
+
+ private:
+  std::vector<std::size_t> before_;  // NaN count of bars [0, i)
+};
+
 // Highest (or lowest) values of one series over any range of bars, and the
 // first bar from a point on that goes beyond a level. Both answer in
 // logarithmic time, so a detector may ask once per bar or per pivot.
@@ -86,8 +107,8 @@ class RangeExtremes {
 
   double sign_;
   std::size_t n_, leaves_;
-  std::vector<double> tree_;             // sign * value
-  std::vector<std::size_t> nan_before_;  // NaN count of bars [0, i)
+  std::unique_ptr<double[]> tree_;       // sign * value; written once, never zeroed first
+  NanCounts nans_;
 };
 
 // The extreme of values[first, last) just as RangeExtremes::over gives it,
@@ -101,7 +122,10 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 
 // The line through pivots[first, last) on `values`, refitted only when the
 // range differs from the previous request. The points are added oldest first,
-// or newest first where a detector fits from the latest pivot back.
+// or newest first where a detector fits from the latest pivot back. A range
+// that moves forward slides the sums instead of adding every point again;
+// they are summed afresh once as many points have come and gone as the range
+// holds, so rounding cannot build up over a long series.
 class PivotFit {
  public:
   explicit PivotFit(bool newest_first = false) : newest_first_(newest_first) {}
@@ -109,7 +133,8 @@ class PivotFit {
 
  private:
   bool newest_first_;
-  std::size_t first_ = npos, last_ = npos;
+  std::size_t first_ = npos, last_ = npos, changes_ = 0;
+  LineSums sums_;
   helpers::LineFit fit_;
 };
 

@@ -403,6 +403,7 @@ TEST(RegistryStrategyQueries, ModuleListDescribesItsRegistrations) {
     EXPECT_EQ(r.kind, "signal") << r.id;
   });
   EXPECT_EQ(all.size(), registered.size());
+  EXPECT_EQ(registered.size(), 112u);  // every family's OBJECT library kept its registrars
   for (const auto& [id, def] : all) EXPECT_EQ(def.find("id")->as_string(), id);
   const auto categories = strings(get_all_categories());
   EXPECT_TRUE(std::is_sorted(categories.begin(), categories.end()));

@@ -17,6 +17,16 @@ def test_strategy_registry_describes_registered_strategies():
     assert len(vm.get_strategies_by_category("nope")) == 0  # an empty answer is an empty float64 array
 
 
+def test_strategy_registry_holds_every_family():
+    ids = list(vm.get_strategy_registry()["strategies"])
+    assert len(ids) == 112
+    counts = {cat: len(vm.get_strategies_by_category(cat)) for cat in vm.get_all_categories()}
+    assert counts == {"composite": 17, "momentum": 11, "patterns": 18, "special": 1, "statistics": 4,
+                      "trend": 29, "volatility": 20, "volume": 12}
+    for strategy_id in ids:
+        assert vm.get_strategy_by_id(strategy_id)["id"] == strategy_id
+
+
 def test_strategy_defaults_are_keyed_by_id():
     defaults = vm.get_strategy_defaults()
     assert set(defaults) == set(vm.get_strategy_registry()["strategies"])

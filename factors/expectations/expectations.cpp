@@ -22,7 +22,8 @@ Points analyst_rating_momentum(std::vector<FundamentalPoint> reports, std::optio
           sum += *rating;
           ++count;
         }
-      if (count > 0) out.push_back({g[i].symbol, g[i].filing_date, *g[i].data.rating - sum / static_cast<double>(count)});
+      if (count > 0)
+        out.push_back({g[i].symbol, g[i].filing_date, *g[i].data.rating - sum / static_cast<double>(count)});
     }
   }
   return out;

@@ -70,7 +70,9 @@ Points growth_against_previous(std::vector<OnChainDataPoint> points, std::string
 
 }  // namespace
 
-Points nvt_ratio(std::vector<OnChainDataPoint> points) { return metric_ratio(points, "marketCap", "transactionVolume"); }
+Points nvt_ratio(std::vector<OnChainDataPoint> points) {
+  return metric_ratio(points, "marketCap", "transactionVolume");
+}
 
 Points staking_ratio(std::vector<OnChainDataPoint> points) {
   return metric_ratio(points, "stakedSupply", "totalSupply");

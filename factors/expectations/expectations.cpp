@@ -10,20 +10,20 @@ Points analyst_rating_momentum(std::vector<FundamentalPoint> reports, std::optio
   Points out;
   const std::size_t w = period.value_or(90);
   auto filed = [](const FundamentalPoint& r) { return r.filing_date; };
-  for (const auto& g : sorted_groups(std::move(reports), &FundamentalPoint::symbol, filed)) {
+  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
     // The window spans w filings whether or not they carry a rating; it is
     // summed afresh, oldest first, so that each mean is the plain one.
     for (std::size_t i = w; i < g.size(); ++i) {
-      if (!g[i].data.rating) continue;
+      if (!g[i]->data.rating) continue;
       double sum = 0.0;
       std::size_t count = 0;
       for (std::size_t k = i - w; k < i; ++k)
-        if (const auto& rating = g[k].data.rating) {
+        if (const auto& rating = g[k]->data.rating) {
           sum += *rating;
           ++count;
         }
       if (count > 0)
-        out.push_back({g[i].symbol, g[i].filing_date, *g[i].data.rating - sum / static_cast<double>(count)});
+        out.push_back({g[i]->symbol, g[i]->filing_date, *g[i]->data.rating - sum / static_cast<double>(count)});
     }
   }
   return out;

@@ -30,36 +30,34 @@ void stable_sort_by(std::vector<R>& records, Key key) {
                    [&](const R& a, const R& b) { return less_nan_last(key(a), key(b)); });
 }
 
-namespace grouping_detail {
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-}  // namespace grouping_detail
+// A group: records of one key, by address into the caller's vector, which
+// must outlive it. Groups of addresses keep the records themselves (several
+// hundred bytes each, for a report) from being moved while grouped and sorted.
+template <class R>
+using Group = std::vector<const R*>;
 
-// The records moved into groups by the exact text of `member`, groups in
+// The records grouped by the exact text of `member`, groups in
 // first-appearance order, each group in input order.
 template <class R>
-std::vector<std::vector<R>> group_by(std::vector<R> records, std::string R::*member) {
-  std::vector<std::vector<R>> groups;
-  std::unordered_map<std::string, std::size_t, grouping_detail::TextHash, std::equal_to<>> index;
-  for (auto& r : records) {
-    const std::string& k = r.*member;
-    auto it = index.find(std::string_view(k));
-    if (it == index.end()) {
-      it = index.emplace(k, groups.size()).first;
-      groups.emplace_back();
-    }
-    groups[it->second].push_back(std::move(r));
+std::vector<Group<R>> group_by(const std::vector<R>& records, std::string R::*member) {
+  std::vector<Group<R>> groups;
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (const auto& r : records) {
+    auto [it, added] = index.try_emplace(std::string_view(r.*member), groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(&r);
   }
   return groups;
 }
 
-// The groups of group_by, each sorted by key(record) with stable_sort_by.
+// The groups of group_by, each sorted by key(record) ascending, stable, NaN
+// last.
 template <class R, class Key>
-std::vector<std::vector<R>> sorted_groups(std::vector<R> records, std::string R::*member, Key key) {
-  auto groups = group_by(std::move(records), member);
-  for (auto& g : groups) stable_sort_by(g, key);
+std::vector<Group<R>> sorted_groups(const std::vector<R>& records, std::string R::*member, Key key) {
+  auto groups = group_by(records, member);
+  auto before = [&](const R* a, const R* b) { return less_nan_last(key(*a), key(*b)); };
+  for (auto& g : groups)
+    if (!std::is_sorted(g.begin(), g.end(), before)) std::stable_sort(g.begin(), g.end(), before);
   return groups;
 }
 

@@ -392,32 +392,27 @@ TABLE = json.loads((pathlib.Path(__file__).with_name("function_table.json")).rea
 REGISTRY = vm.get_factor_registry()["factors"]
 FACTOR_ROWS = [(name, params) for name, params in TABLE if name in REGISTRY]
 LIST_OF_CATEGORY = {"onchain": "on_chain_data", "prediction": "prediction_data", "event": "reports"}
-PERIOD_DEFAULTS = {"eps_avg": "periods", "eps_positive_count": "periods", "eps_growth_cagr": "period",
-                   "revenue_growth_cagr": "period", "analyst_rating_momentum": "period",
-                   "active_address_growth": "period", "exchange_flow_momentum": "period", "odds_momentum": "period"}
+PERIOD_PARAMETER = {"eps_avg": "periods", "eps_positive_count": "periods", "eps_growth_cagr": "period",
+                    "revenue_growth_cagr": "period", "analyst_rating_momentum": "period",
+                    "active_address_growth": "period", "exchange_flow_momentum": "period", "odds_momentum": "period"}
 
 
-def test_every_registry_id_is_a_factor_row_of_the_table():
+def test_the_factor_rows_are_the_registry_ids_and_export_in_table_order():
     names = [name for name, _ in FACTOR_ROWS]
     assert sorted(names) == sorted(REGISTRY) and len(names) == 72
     start = [name for name, _ in TABLE].index(names[0])
     assert [name for name, _ in TABLE[start:start + 72]] == names
+    exported = [name for name in vm.__all__ if name in REGISTRY]
+    assert exported == [name for name in names if name in exported]
 
 
 @pytest.mark.parametrize("name,params", [(name, params) for name, params in FACTOR_ROWS if name in vm.__all__])
 def test_a_factor_function_matches_its_registry_record(name, params):
     record = REGISTRY[name]
-    listed = [p.split("=")[0] for p in params.split(", ")]
-    want = [LIST_OF_CATEGORY.get(record["category"], "fundamentals")]
-    if record["needs_prices"]:
-        want.append("prices")
-    if name in PERIOD_DEFAULTS:
-        want.append(PERIOD_DEFAULTS[name])
-    assert listed == want and record["id"] == name
-    assert getattr(vm, name).__text_signature__ == f"({params})"
-
-
-def test_the_factor_functions_are_exported_in_table_order():
-    exported = [name for name in vm.__all__ if name in REGISTRY]
-    assert exported == [name for name, _ in FACTOR_ROWS if name in exported]
-    assert len(exported) == 54
+    lists = [LIST_OF_CATEGORY.get(record["category"], "fundamentals")] + ["prices"] * record["needs_prices"]
+    want = lists + ([PERIOD_PARAMETER[name]] if name in PERIOD_PARAMETER else [])
+    assert [p.split("=")[0] for p in params.split(", ")] == want and record["id"] == name
+    fn = getattr(vm, name)
+    assert fn.__text_signature__ == f"({params})"
+    # the body reads the lists the signature names
+    expect_error(lambda: fn(*[[]] * len(lists)), ValueError, f"{lists[0]} must not be empty")

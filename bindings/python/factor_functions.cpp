@@ -22,8 +22,8 @@ namespace {
 const bool ratio_rows_bound = bind_rule_rows<factors::value::ratios>() && bind_rule_rows<factors::reit::ratios>() &&
                               bind_rule_rows<factors::quality::ratios>() &&
                               bind_rule_rows<factors::solvency::ratios>() &&
-                              bind_rule_rows<factors::shareholder::ratios>() &&
-                              bind_rule_rows<factors::composite::ratios>();
+                              bind_rule_rows<factors::shareholder::ratios>();
+const bool composite_rows_bound = bind_rule_rows<factors::composite::ratios>();
 
 // Reports matched with the close of the first bar at or after their filing.
 VM_BODY(dividend_yield) { return factor_call<ReportsAndBars>(a, &factors::value::dividend_yield); }

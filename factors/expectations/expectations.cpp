@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "factors/utils/grouping.hpp"
+#include "factors/utils/groups.hpp"
 
 namespace velmoric::factors::expectations {
 
@@ -10,7 +10,7 @@ Points analyst_rating_momentum(std::vector<FundamentalPoint> reports, std::optio
   Points out;
   const std::size_t w = period.value_or(90);
   auto filed = [](const FundamentalPoint& r) { return r.filing_date; };
-  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
+  for (const auto& g : utils::sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
     // The window spans w filings whether or not they carry a rating; it is
     // summed afresh, oldest first, so that each mean is the plain one.
     for (std::size_t i = w; i < g.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "factors/utils/grouping.hpp"
+#include "factors/utils/groups.hpp"
 
 namespace velmoric::factors::growth {
 namespace {
@@ -22,7 +22,7 @@ Points compound_growth(std::vector<FundamentalPoint> reports, std::optional<std:
   const std::size_t d = period.value_or(5);
   if (d == 0) return out;  // a report compared with itself says nothing about growth
   const double exponent = 1.0 / static_cast<double>(d);
-  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
+  for (const auto& g : utils::sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
     for (std::size_t i = d; i < g.size(); ++i) {
       const auto& now = g[i]->data.*figure;
       const auto& base = g[i - d]->data.*figure;
@@ -38,7 +38,7 @@ Points eps_avg(std::vector<FundamentalPoint> reports, std::optional<std::uint32_
   Points out;
   const std::size_t w = periods.value_or(4);
   if (w == 0) return out;
-  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
+  for (const auto& g : utils::sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
     // Each window is summed afresh, oldest first: a running sum would let a
     // large figure that has left the window swallow the small ones still in it.
     for (std::size_t s = w - 1; s < g.size(); ++s) {
@@ -60,7 +60,7 @@ Points eps_positive_count(std::vector<FundamentalPoint> reports, std::optional<s
   const std::size_t w = periods.value_or(10);
   if (w == 0) return out;
   auto positive = [](const FundamentalPoint* r) { return r->data.eps && *r->data.eps > 0.0; };
-  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
+  for (const auto& g : utils::sorted_groups(reports, &FundamentalPoint::symbol, filed)) {
     std::size_t count = 0;
     for (std::size_t s = 0; s < g.size(); ++s) {
       count += positive(g[s]);
@@ -85,7 +85,7 @@ Points revenue_seasonality(std::vector<FundamentalPoint> reports) {
   constexpr std::array<std::string_view, 4> quarters{"Q1", "Q2", "Q3", "Q4"};
   Points out;
   auto dated = [](const FundamentalPoint& r) { return r.date; };
-  for (const auto& g : sorted_groups(reports, &FundamentalPoint::symbol, dated)) {
+  for (const auto& g : utils::sorted_groups(reports, &FundamentalPoint::symbol, dated)) {
     if (g.size() < min_reports) continue;
     std::array<double, 4> sum{};
     std::array<std::size_t, 4> count{};

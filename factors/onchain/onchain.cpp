@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "factors/utils/grouping.hpp"
+#include "factors/utils/groups.hpp"
 
 namespace velmoric::factors::onchain {
 namespace {
@@ -55,7 +55,7 @@ Points growth_against_previous(std::vector<OnChainDataPoint> points, std::string
   std::erase_if(points, [&](const OnChainDataPoint& p) { return p.metric != metric; });
   Points out;
   if (points.size() < 2) return out;
-  stable_sort_by(points, [](const OnChainDataPoint& p) { return p.time; });
+  utils::sort_by_date(points, [](const OnChainDataPoint& p) { return p.time; });
   for (std::size_t j = 1; j < points.size(); ++j) {
     const auto& was = points[j - 1];
     const auto& now = points[j];

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
-#include "factors/utils/grouping.hpp"
+#include "factors/utils/groups.hpp"
 
 namespace velmoric::factors::prediction {
 namespace {
 
 auto by_market(const std::vector<PredictionMarketPoint>& points) {
-  return sorted_groups(points, &PredictionMarketPoint::market_id,
+  return utils::sorted_groups(points, &PredictionMarketPoint::market_id,
                        [](const PredictionMarketPoint& p) { return p.time; });
 }
 

@@ -7,7 +7,7 @@
 
 #include "factors/onchain/onchain.hpp"
 #include "factors/prediction/prediction.hpp"
-#include "factors/utils/grouping.hpp"
+#include "factors/utils/groups.hpp"
 #include "factor_test_support.hpp"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(FactorLibrary, SortsAreStableWithNanLast) {
     int id;
   };
   std::vector<R> rs{{nan, 0}, {2, 1}, {1, 2}, {nan, 3}, {2, 4}, {-1, 5}};
-  factors::stable_sort_by(rs, [](const R& r) { return r.key; });
+  factors::utils::sort_by_date(rs, [](const R& r) { return r.key; });
   std::vector<int> ids;
   for (const auto& r : rs) ids.push_back(r.id);
   EXPECT_EQ(ids, (std::vector<int>{5, 2, 1, 4, 0, 3}));

@@ -403,7 +403,7 @@ def test_the_factor_rows_are_the_registry_ids_and_export_in_table_order():
     start = [name for name, _ in TABLE].index(names[0])
     assert [name for name, _ in TABLE[start:start + 72]] == names
     exported = [name for name in vm.__all__ if name in REGISTRY]
-    assert exported == [name for name in names if name in exported]
+    assert exported == names
 
 
 @pytest.mark.parametrize("name,params", [(name, params) for name, params in FACTOR_ROWS if name in vm.__all__])

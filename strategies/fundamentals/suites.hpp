@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/config.hpp"
 #include "strategies/fundamentals/criteria.hpp"
@@ -171,18 +172,28 @@ struct ValueInvestingSuiteStrategy : Suite<ValueInvestingSuiteStrategy> {
 };
 
 // Each factor is capped at 1 from above only, and counts 0 where it cannot be
-// formed; the weights are taken as given.
+// formed; the weights are taken as given, and the weighted factors are added
+// in the order of the table.
 struct MultiFactorSuiteStrategy : ReportScreen<MultiFactorSuiteConfig> {
-  template <rule::Expr E>
-  static double capped(const E& figure, const FundamentalPointData& d) {
-    const rule::Value v = figure.eval(d);
-    return v ? std::min(*v, 1.0) : 0.0;
-  }
+  template <auto Figure>
+  static rule::Value figure_of(const FundamentalPointData& d) { return Figure.eval(d); }
+  struct Factor {
+    std::string_view name;
+    rule::Value (*figure)(const FundamentalPointData&);
+    std::optional<double> MultiFactorSuiteConfig::* weight;
+  };
+  static constexpr std::array factors = {
+      Factor{"value", &figure_of<figures::earnings_to_market_value>, &Config::value_weight},
+      Factor{"growth", &figure_of<figures::operating_margin>, &Config::growth_weight},
+      Factor{"quality", &figure_of<figures::return_on_equity>, &Config::quality_weight},
+  };
   static bool pass(const Record& r, const Config& c) {
-    const double value = capped(figures::earnings_to_market_value, r.data);
-    const double growth = capped(figures::operating_margin, r.data);
-    const double quality = capped(figures::return_on_equity, r.data);
-    return (value * *c.value_weight + growth * *c.growth_weight) + quality * *c.quality_weight > *c.threshold;
+    double score = 0.0;
+    for (const Factor& k : factors) {
+      const rule::Value v = k.figure(r.data);
+      score += (v ? std::min(*v, 1.0) : 0.0) * *(c.*k.weight);
+    }
+    return score > *c.threshold;
   }
 };
 

@@ -32,6 +32,13 @@ struct ReportChecklist {
   static std::uint32_t min_met(const C& c) { return *c.min_criteria_met; }
 };
 
+// A configuration with the one level that its rule forms from it per call
+// (a buffer, a stress factor), for `prepare` to return.
+template <class C>
+struct Leveled : C {
+  double level;
+};
+
 template <class Context>
 struct ReportCriteria {
   using Record = records::FundamentalPoint;

@@ -11,9 +11,6 @@
 
 #include "core/config.hpp"
 #include "core/records.hpp"
-#include "factors/quality/ratios.hpp"
-#include "factors/solvency/ratios.hpp"
-#include "factors/value/ratios.hpp"
 #include "strategies/fundamentals/criteria.hpp"
 #include "strategies/fundamentals/ratios.hpp"
 
@@ -34,7 +31,8 @@ struct FreeCashFlowAnalysisConfig {
   std::optional<double> fcf_margin_threshold, fcf_yield_threshold;
   static constexpr auto spec() {
     using R = FreeCashFlowAnalysisConfig;
-    return config::record<R>("FreeCashFlowAnalysisConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+    return config::record<R>("FreeCashFlowAnalysisConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
                              config::field("fcfMarginThreshold", &R::fcf_margin_threshold, 0.1),
                              config::field("fcfYieldThreshold", &R::fcf_yield_threshold, 0.05));
   }
@@ -46,7 +44,8 @@ struct WaccVsRoicSpreadConfig {
   static constexpr auto spec() {
     using R = WaccVsRoicSpreadConfig;
     return config::record<R>("WaccVsRoicSpreadConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("minRoic", &R::min_roic, 0.1), config::field("minSpread", &R::min_spread, 0.05));
+                             config::field("minRoic", &R::min_roic, 0.1),
+                             config::field("minSpread", &R::min_spread, 0.05));
   }
 };
 
@@ -162,7 +161,8 @@ struct OcfCoverageDividendsConfig {
   std::optional<double> min_coverage_ratio, dividend_yield_threshold;
   static constexpr auto spec() {
     using R = OcfCoverageDividendsConfig;
-    return config::record<R>("OcfCoverageDividendsConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+    return config::record<R>("OcfCoverageDividendsConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
                              config::field("minCoverageRatio", &R::min_coverage_ratio, 1.5),
                              config::field("dividendYieldThreshold", &R::dividend_yield_threshold, 0.02));
   }
@@ -196,7 +196,8 @@ struct QuickRatioStressTestConfig {
   std::optional<double> min_quick_ratio, stress_reduction;
   static constexpr auto spec() {
     using R = QuickRatioStressTestConfig;
-    return config::record<R>("QuickRatioStressTestConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+    return config::record<R>("QuickRatioStressTestConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
                              config::field("minQuickRatio", &R::min_quick_ratio, 1.2),
                              config::field("stressReduction", &R::stress_reduction, 0.2));
   }
@@ -219,73 +220,12 @@ struct WorkingCapitalHealthConfig {
   std::optional<double> min_current_ratio, min_working_capital_to_assets;
   static constexpr auto spec() {
     using R = WorkingCapitalHealthConfig;
-    return config::record<R>("WorkingCapitalHealthConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+    return config::record<R>("WorkingCapitalHealthConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
                              config::field("minCurrentRatio", &R::min_current_ratio, 1.5),
                              config::field("minWorkingCapitalToAssets", &R::min_working_capital_to_assets, 0.1));
   }
 };
-
-// A configuration with the one level its rule forms from it per call.
-template <class C>
-struct Leveled : C {
-  double level;
-};
-
-// ---- the figures the checklists read ----
-
-namespace figures {
-
-// The expression of a factor library row, where a criterion's figure is that factor.
-template <const auto& Table, config::RecordName Id>
-inline constexpr auto row_of = std::get<factors::row_index(Table, Id.view())>(Table).value;
-
-using namespace factors::rule;
-namespace fv = factors::value;
-namespace fq = factors::quality;
-namespace fs = factors::solvency;
-
-inline constexpr auto eps = fig(&D::eps);
-inline constexpr auto revenue = fig(&D::revenue);
-inline constexpr auto market_cap = fig(&D::market_cap);
-inline constexpr auto cash = fig(&D::cash_and_equivalents);
-inline constexpr auto dividends_per_share = fig(&D::dividends_per_share);
-inline constexpr auto dividends_paid = fig(&D::dividends_paid);
-inline constexpr auto dividend_yield = fig(&D::dividend_yield);
-// Capital expenditure that is not reported counts as none.
-inline constexpr auto free_cash_flow = fv::detail::free_cash_flow;
-// Owner earnings ask for both flows.
-inline constexpr auto owner_earnings = fig(&D::operating_cash_flow) - fig(&D::capital_expenditure);
-
-inline constexpr auto price_to_book = row_of<fv::ratios, "price_to_book">;
-inline constexpr auto price_to_sales = row_of<fv::ratios, "price_to_sales">;
-inline constexpr auto book_value_per_share = row_of<fv::ratios, "book_value_per_share">;
-inline constexpr auto cash_to_market_cap = row_of<fv::ratios, "cash_to_market_cap">;
-inline constexpr auto free_cash_flow_margin = row_of<fv::ratios, "free_cash_flow_margin">;
-inline constexpr auto free_cash_flow_yield = row_of<fv::ratios, "free_cash_flow_yield">;
-inline constexpr auto ev_to_ebitda = row_of<fv::ratios, "enterprise_value_to_ebitda">;
-inline constexpr auto ebitda_margin = row_of<fq::ratios, "ebitda_margin">;
-inline constexpr auto working_capital = row_of<fq::ratios, "working_capital">;
-// Current liabilities of either sign divide: only a zero gives no ratio.
-inline constexpr auto current_ratio = row_of<fs::ratios, "current_ratio">;
-
-inline constexpr auto revenue_over_costs = positive(fig(&D::revenue)) - fig(&D::cost_and_expenses);
-inline constexpr auto operating_income_to_debt = fig(&D::operating_income) / positive(fig(&D::total_debt));
-inline constexpr auto dividend_cover = fig(&D::operating_cash_flow) / positive(fig(&D::dividends_paid));
-inline constexpr auto equity_to_assets = fig(&D::shareholders_equity) / positive(fig(&D::total_assets));
-inline constexpr auto debt_to_ebitda = fig(&D::total_debt) / positive(fig(&D::ebitda));
-inline constexpr auto ev_to_fcf = fig(&D::enterprise_value) / positive(free_cash_flow);
-inline constexpr auto ev_to_revenue = fig(&D::enterprise_value) / positive(fig(&D::revenue));
-inline constexpr auto net_cash = fig(&D::cash_and_equivalents) - fig(&D::total_debt);
-inline constexpr auto cash_to_assets = fig(&D::cash_and_equivalents) / positive(fig(&D::total_assets));
-inline constexpr auto price_to_owner_earnings = fig(&D::market_cap) / positive(owner_earnings);
-// The whole of current assets over current liabilities, nothing deducted.
-inline constexpr auto quick_ratio = fig(&D::current_assets) / positive(fig(&D::current_liabilities));
-inline constexpr auto cash_to_current_liabilities =
-    fig(&D::cash_and_equivalents) / positive(fig(&D::current_liabilities));
-inline constexpr auto payout_ratio = fig(&D::dividends_paid) / positive(fig(&D::net_income));
-inline constexpr auto working_capital_to_assets = working_capital / positive(fig(&D::total_assets));
-
-}  // namespace figures
 
 // Revenue above zero and above its costs by the growth margin (the context's
 // level, 1 + the threshold); costs that are not reported do not stand in its way.

@@ -93,7 +93,7 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
     p.add_argument("--no-factors", action="store_true", help="leave out the factor function timings")
     p.add_argument("--screen-records", type=int, default=screens.DEFAULT_COUNT,
-                   help=f"factor records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
+                   help=f"records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
     p.add_argument(
         "--write-results", nargs="?", const=str(HERE / "RESULTS.md"), default=None, metavar="PATH",
@@ -408,7 +408,7 @@ def main(argv: list[str] | None = None) -> int:
         body += [h(f"Factor functions on {factor_bench.REPORTS:,} reports"), "",
                  factor_bench.table(factor_runs, md, report.render), ""]
     if screen_runs:
-        body += [h(f"Fundamental screens on {args.screen_records:,} factor records"), "",
+        body += [h(f"Fundamental screens on {args.screen_records:,} records"), "",
                  screens.screen_table(screen_runs, md), ""]
     if notes.texts:
         body += [h("Notes"), ""] + [(f"{t}  " if md else t) for t in notes.lines()] + [""]

@@ -50,7 +50,7 @@ constexpr double bound_of(B b, const C& c) {
   }
 }
 
-enum class Cmp { Above, Below, AtLeast };
+enum class Cmp { Above, Below, AtLeast, Inside };
 
 template <rule::Expr E, Cmp K, class B>
 struct Compare {
@@ -63,7 +63,8 @@ struct Compare {
     const double b = bound_of(bound, c);
     if constexpr (K == Cmp::Above) return *v > b;
     else if constexpr (K == Cmp::Below) return *v < b;
-    else return *v >= b;
+    else if constexpr (K == Cmp::AtLeast) return *v >= b;
+    else return *v > 0.0 && *v < b;
   }
 };
 
@@ -93,6 +94,10 @@ constexpr criteria::Compare<E, criteria::Cmp::Below, B> below(E figure, B bound)
 template <rule::Expr E, class B>
 constexpr criteria::Compare<E, criteria::Cmp::AtLeast, B> at_least(E figure, B bound) { return {figure, bound}; }
 
+// 0 < figure < bound: a multiple that is low without being negative.
+template <rule::Expr E, class B>
+constexpr criteria::Compare<E, criteria::Cmp::Inside, B> inside(E figure, B bound) { return {figure, bound}; }
+
 // Every one of the tests, or any one of them.
 template <class A, class B>
 constexpr criteria::All<A, B> all(A a, B b) { return {a, b}; }
@@ -116,6 +121,39 @@ template <class S, class Context>
 constexpr Criterion<FundamentalPoint, Context> checklist_part(std::string_view name) {
   return {name, &meets<S, FundamentalPoint, Context>};
 }
+
+// The rows of a checklist whose tests are one figure against one bound,
+// written by kind of test:
+//
+//   using K = ReportCriteria<Config>;
+//   K::below<figures::price_to_earnings, 15.0>("price to earnings")
+template <class Context>
+struct ReportCriteria {
+  using Row = Criterion<FundamentalPoint, Context>;
+  template <auto Figure, auto Bound>
+  static constexpr Row below(std::string_view name) {
+    return report_criterion<Context, fundamentals::below(Figure, Bound)>(name);
+  }
+  template <auto Figure, auto Bound>
+  static constexpr Row above(std::string_view name) {
+    return report_criterion<Context, fundamentals::above(Figure, Bound)>(name);
+  }
+  template <auto Figure, auto Bound>
+  static constexpr Row inside(std::string_view name) {
+    return report_criterion<Context, fundamentals::inside(Figure, Bound)>(name);
+  }
+  // A test that no figure and bound can say.
+  static constexpr Row rule(std::string_view name, bool (*met)(const FundamentalPoint&, const Context&)) {
+    return {name, met};
+  }
+};
+
+// A configuration with the one level that its rule forms from it per call
+// (a buffer, a stress factor), for `prepare` to return.
+template <class C>
+struct Leveled : C {
+  double level;
+};
 
 // What every report screen shares: the report list and its configuration.
 template <class C>

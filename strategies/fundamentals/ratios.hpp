@@ -1,6 +1,5 @@
-// Ratios of report figures for the screens that judge one. Every screen forms
-// its ratios here, so that the guards on their divisors are decided once and
-// the definitions can be handed over to the factor library in one place.
+// A guarded ratio of two optional figures, for a screen that divides outside
+// the rule expressions of report_figures.hpp.
 #pragma once
 
 #include <optional>

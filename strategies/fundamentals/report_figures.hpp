@@ -72,4 +72,36 @@ inline constexpr auto earnings_yield = factor_figure<factors::value::ratios, "ea
 inline constexpr auto dividend_payout = factor_figure<factors::shareholder::ratios, "dividend_payout_ratio">;
 inline constexpr auto shareholder_yield = factor_figure<factors::shareholder::ratios, "shareholder_yield">;
 
+// Figures of the value checklists.
+inline constexpr auto debt_to_ebitda = fig(&D::total_debt) / positive(fig(&D::ebitda));
+inline constexpr auto ev_to_ebitda = factor_figure<factors::value::ratios, "enterprise_value_to_ebitda">;
+inline constexpr auto book_value_per_share = factor_figure<factors::value::ratios, "book_value_per_share">;
+inline constexpr auto cash = fig(&D::cash_and_equivalents);
+inline constexpr auto dividends_paid = fig(&D::dividends_paid);
+// Capital expenditure that is not reported counts as none.
+inline constexpr auto free_cash_flow = factors::value::detail::free_cash_flow;
+// Owner earnings ask for both flows.
+inline constexpr auto owner_earnings = fig(&D::operating_cash_flow) - fig(&D::capital_expenditure);
+inline constexpr auto net_cash = fig(&D::cash_and_equivalents) - fig(&D::total_debt);
+inline constexpr auto revenue_over_costs = positive(fig(&D::revenue)) - fig(&D::cost_and_expenses);
+inline constexpr auto price_to_sales = factor_figure<factors::value::ratios, "price_to_sales">;
+inline constexpr auto cash_to_market_cap = factor_figure<factors::value::ratios, "cash_to_market_cap">;
+inline constexpr auto free_cash_flow_margin = factor_figure<factors::value::ratios, "free_cash_flow_margin">;
+inline constexpr auto free_cash_flow_yield = factor_figure<factors::value::ratios, "free_cash_flow_yield">;
+inline constexpr auto ebitda_margin = factor_figure<factors::quality::ratios, "ebitda_margin">;
+inline constexpr auto working_capital = factor_figure<factors::quality::ratios, "working_capital">;
+// The whole of current assets over current liabilities, nothing deducted.
+inline constexpr auto quick_ratio = fig(&D::current_assets) / positive(fig(&D::current_liabilities));
+inline constexpr auto cash_to_current_liabilities =
+    fig(&D::cash_and_equivalents) / positive(fig(&D::current_liabilities));
+inline constexpr auto operating_income_to_debt = fig(&D::operating_income) / positive(fig(&D::total_debt));
+inline constexpr auto dividend_cover = fig(&D::operating_cash_flow) / positive(fig(&D::dividends_paid));
+inline constexpr auto payout_ratio = fig(&D::dividends_paid) / positive(fig(&D::net_income));
+inline constexpr auto equity_to_assets = fig(&D::shareholders_equity) / positive(fig(&D::total_assets));
+inline constexpr auto cash_to_assets = fig(&D::cash_and_equivalents) / positive(fig(&D::total_assets));
+inline constexpr auto working_capital_to_assets = working_capital / positive(fig(&D::total_assets));
+inline constexpr auto ev_to_fcf = fig(&D::enterprise_value) / positive(free_cash_flow);
+inline constexpr auto price_to_owner_earnings = fig(&D::market_cap) / positive(owner_earnings);
+inline constexpr auto ev_to_revenue = fig(&D::enterprise_value) / positive(fig(&D::revenue));
+
 }  // namespace velmoric::strategies::fundamentals::figures

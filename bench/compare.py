@@ -343,7 +343,7 @@ def main(argv: list[str] | None = None) -> int:
         except Exception:
             pass
         for name in args.only_list:
-            if (not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.CASES
+            if (not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.NAMES
                     and name not in dict(screens.SCREENS)):
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)

@@ -211,10 +211,16 @@ Result<std::uint32_t> extract_u32(PyObject* o, std::string_view parameter) {
     idx = Ref::steal(PyNumber_Index(o));
     if (!idx) return std::unexpected(Error::fetch().with_note(parameter));
   }
-  unsigned long long v = PyLong_AsUnsignedLongLong(idx.get());
-  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred())
+  // Every integer above the range gets the one message, also one beyond 64
+  // bits; a negative one keeps the interpreter's.
+  int overflow = 0;
+  const long long v = PyLong_AsLongLongAndOverflow(idx.get(), &overflow);
+  if (v == -1 && overflow == 0 && PyErr_Occurred()) return std::unexpected(Error::fetch().with_note(parameter));
+  if (overflow < 0 || (overflow == 0 && v < 0)) {
+    PyLong_AsUnsignedLongLong(idx.get());
     return std::unexpected(Error::fetch().with_note(parameter));
-  if (v > 0xFFFFFFFFull)
+  }
+  if (overflow > 0 || v > 0xFFFFFFFFll)
     return std::unexpected(
         Error::make(PyExc_OverflowError, "out of range integral type conversion attempted").with_note(parameter));
   return static_cast<std::uint32_t>(v);

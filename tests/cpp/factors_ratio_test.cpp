@@ -8,10 +8,13 @@
 #include "factors/quality/quality.hpp"
 #include "factors/quality/ratios.hpp"
 #include "factors/value/value.hpp"
+#include "factor_test_support.hpp"
 
 namespace {
 
 using namespace velmoric;
+using factor_test::expect_points;
+using factor_test::Want;
 using factors::FundamentalPoint;
 using factors::Points;
 using D = records::FundamentalPointData;
@@ -38,20 +41,6 @@ D equity(std::optional<double> mc, std::optional<double> ni, std::optional<doubl
 std::vector<FundamentalPoint> equity_reports() {
   return {report("A", 1, equity(100, 10, 50, 50)), report("B", 2, equity(100, -10, 50, -20)),
           report("A", 3, equity(100, 10, 50, 0)), report("C", 4, equity(std::nullopt, 5, std::nullopt, 25))};
-}
-
-struct Want {
-  std::string symbol;
-  double date, value;
-};
-
-void expect_points(const Points& got, const std::vector<Want>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(got[i].symbol, want[i].symbol) << i;
-    EXPECT_EQ(got[i].date, want[i].date) << i;
-    EXPECT_DOUBLE_EQ(got[i].value, want[i].value) << i;
-  }
 }
 
 TEST(FactorLibrary, EquityRatiosSkipZeroEquityAndKeepNegativeEquity) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "factors/onchain/onchain.hpp"
+#include "factors/prediction/prediction.hpp"
 #include "indicators/internal/primitives.hpp"
 #include "strategies/utils/signals.hpp"
 #include "strategies/velmorics/as_of.hpp"
@@ -62,6 +64,18 @@ std::vector<double> odds_at_bars(const std::vector<records::PredictionMarketPoin
 }
 
 }  // namespace
+
+Signals alternative_data_strategy(std::vector<records::OnChainDataPoint> flows,
+                                  std::vector<records::PredictionMarketPoint> odds,
+                                  std::optional<AlternativeDataConfig> config) {
+  const auto c = config::resolve(config);
+  const auto e = factors::onchain::exchange_flow_momentum(std::move(flows), static_cast<double>(*c.exchange_period));
+  const auto o = factors::prediction::odds_momentum(std::move(odds), *c.odds_period);
+  Signals out(std::max(e.size(), o.size()), 0);
+  for (std::size_t i = 0; i < e.size() && i < o.size(); ++i)
+    out[i] = e[i].value > *c.exchange_threshold && o[i].value > *c.odds_threshold;
+  return out;
+}
 
 Signals event_driven_strategy(std::vector<records::PredictionMarketPoint> odds, std::vector<records::Bar> bars,
                               std::optional<EventDrivenConfig> config) {

@@ -12,6 +12,21 @@
 
 namespace velmoric::strategies::velmorics {
 
+struct AlternativeDataConfig {
+  std::optional<double> exchange_threshold;
+  std::optional<std::uint32_t> exchange_period;
+  std::optional<double> odds_threshold;
+  std::optional<std::uint32_t> odds_period;
+  static constexpr auto spec() {
+    using R = AlternativeDataConfig;
+    return config::record<R>("AlternativeDataConfig", "",
+                             config::field("exchangeThreshold", &R::exchange_threshold, 0.05),
+                             config::field("exchangePeriod", &R::exchange_period, 7u),
+                             config::field("oddsThreshold", &R::odds_threshold, 0.02),
+                             config::field("oddsPeriod", &R::odds_period, 3u));
+  }
+};
+
 struct EventDrivenConfig {
   std::optional<double> odds_threshold;
   std::optional<std::uint32_t> sma_period;
@@ -36,6 +51,14 @@ struct OnChainConfirmationConfig {
 
 // The metric whose points are exchange net flows.
 inline constexpr std::string_view kExchangeNetflow = "exchangeNetflow";
+
+// The exchange-flow momentum (window exchangePeriod days) and the odds
+// momentum (oddsPeriod quotes back in each market) paired by position, not
+// by time: entry i is 1 where both series have an i-th value and both exceed
+// their thresholds. As long as the longer series; it may be empty.
+Signals alternative_data_strategy(std::vector<records::OnChainDataPoint> flows,
+                                  std::vector<records::PredictionMarketPoint> odds,
+                                  std::optional<AlternativeDataConfig> config);
 
 // One signal per bar: 1 from bar smaPeriod on where the close is above its
 // simple average and the odds known at the bar exceed oddsThreshold. The odds

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "indicators/trend/trailing_stops.hpp"
 #include "pattern_fixtures.hpp"
 #include "strategies/fundamentals/value_cores.hpp"
 #include "strategies/velmorics/alternative_data.hpp"
@@ -47,6 +48,20 @@ Signals ones_at(std::size_t n, std::initializer_list<std::size_t> at) {
   Signals out(n, 0);
   for (std::size_t i : at) out[i] = 1;
   return out;
+}
+
+// One input list and a configuration per case, against a fixed second list.
+template <class Record, class Config>
+struct CoreCase {
+  const char* name;
+  std::vector<Record> first;
+  std::optional<Config> config;
+  Signals expected;
+};
+
+template <class Core, class Record, class Config, class Second>
+void expect_cases(Core core, const std::vector<CoreCase<Record, Config>>& cases, const std::vector<Second>& second) {
+  for (const auto& c : cases) EXPECT_EQ(core(c.first, second, c.config), c.expected) << c.name;
 }
 
 // ---------------------------------------------------------------- as of
@@ -211,13 +226,7 @@ TEST(VelmoricEventDriven, OddsAreEachMarketsLatestPriceAtTheBar) {
   using C = v::EventDrivenConfig;
   const auto bars = bars_of(rising(8));  // every close above its average
   const C sma3{std::nullopt, 3u};
-  struct Case {
-    const char* name;
-    std::vector<PredictionMarketPoint> odds;
-    std::optional<C> config;
-    Signals expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<CoreCase<PredictionMarketPoint, C>> cases = {
       {"no point yet: odds 0", {{100, "m", 0.9, 1}}, sma3, Signals(8, 0)},
       {"a point at the bar's time counts", {{5, "m", 0.9, 1}}, sma3, ones_at(8, {5, 6, 7})},
       {"the highest market counts", {{0, "a", 0.9, 1}, {0, "b", 0.2, 1}}, sma3, ones_at(8, {3, 4, 5, 6, 7})},
@@ -232,7 +241,7 @@ TEST(VelmoricEventDriven, OddsAreEachMarketsLatestPriceAtTheBar) {
       {"smaPeriod as long as the bars", {{0, "a", 0.9, 1}}, C{std::nullopt, 8u}, Signals(8, 0)},
       {"default smaPeriod 20 on 8 bars", {{0, "a", 0.9, 1}}, std::nullopt, Signals(8, 0)},
   };
-  for (const auto& c : cases) EXPECT_EQ(v::event_driven_strategy(c.odds, bars, c.config), c.expected) << c.name;
+  expect_cases(&v::event_driven_strategy, cases, bars);
 }
 
 TEST(VelmoricEventDriven, ReadsBarsInTheirOwnOrder) {
@@ -251,13 +260,7 @@ TEST(VelmoricOnChainConfirmation, CrossoversConfirmedByOutflows) {
   // Falling, then rising: the fast average of 2 crosses the slow one of 3 once, at bar 6.
   const auto bars = bars_of({10, 9, 8, 7, 6, 5, 9, 12, 15, 18});
   const C ema23{2u, 3u, std::nullopt};
-  struct Case {
-    const char* name;
-    std::vector<OnChainDataPoint> flows;
-    std::optional<C> config;
-    Signals expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<CoreCase<OnChainDataPoint, C>> cases = {
       {"no net flow: 0 is not below -0.1", {}, ema23, Signals(10, 0)},
       {"a negative threshold confirms every crossover", {}, C{2u, 3u, -1.0}, ones_at(10, {6})},
       {"an outflow of -0.2 confirms", {{0, "exchangeNetflow", -0.2}}, ema23, ones_at(10, {6})},
@@ -271,8 +274,7 @@ TEST(VelmoricOnChainConfirmation, CrossoversConfirmedByOutflows) {
       {"fastEma 0", {}, C{0u, 3u, -1.0}, Signals(10, 0)},
       {"slowEma 0", {}, C{2u, 0u, -1.0}, Signals(10, 0)},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(v::on_chain_confirmation_strategy(c.flows, bars, c.config), c.expected) << c.name;
+  expect_cases(&v::on_chain_confirmation_strategy, cases, bars);
   auto broken = bars;
   broken[1].close = INFINITY;
   EXPECT_EQ(v::on_chain_confirmation_strategy({}, broken, {{2u, 3u, -1.0}}), Signals(10, 0));
@@ -291,13 +293,7 @@ TEST(VelmoricValueMomentumPattern, BuysAnInverseHeadAndShouldersWhenCheap) {
   cheap.market_cap = 1000, cheap.operating_cash_flow = 150, cheap.capital_expenditure = 50;  // 10
   dear.market_cap = 2000, dear.operating_cash_flow = 150;                                     // 13.3
   const auto n = bars.size();
-  struct Case {
-    const char* name;
-    std::vector<FundamentalPoint> reports;
-    std::optional<v::ValueMomentumPatternConfig> config;
-    Signals expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<CoreCase<FundamentalPoint, v::ValueMomentumPatternConfig>> cases = {
       {"cheap before the breakout", {report(0, cheap)}, std::nullopt, ones_at(n, {28})},
       {"filed after the breakout", {report(29, cheap)}, std::nullopt, Signals(n, 0)},
       {"above the threshold", {report(0, dear)}, {{12.0, {}, {}}}, Signals(n, 0)},
@@ -305,8 +301,7 @@ TEST(VelmoricValueMomentumPattern, BuysAnInverseHeadAndShouldersWhenCheap) {
       {"a negative tolerance admits no pattern", {report(0, cheap)}, {{{}, {}, -0.01}}, Signals(n, 0)},
       {"no reports", {}, std::nullopt, Signals(n, 0)},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(v::value_momentum_pattern_strategy(c.reports, bars, c.config), c.expected) << c.name;
+  expect_cases(&v::value_momentum_pattern_strategy, cases, bars);
   // The top itself (the pattern unmirrored) never buys.
   std::vector<Bar> top;
   for (std::size_t i = 0; i < shape.size(); ++i) {
@@ -314,6 +309,173 @@ TEST(VelmoricValueMomentumPattern, BuysAnInverseHeadAndShouldersWhenCheap) {
     top.push_back({static_cast<double>(i), c, 220 - shape.lows[i], 220 - shape.highs[i], c, 1});
   }
   EXPECT_EQ(v::value_momentum_pattern_strategy({report(0, cheap)}, top, std::nullopt), Signals(n, 0));
+}
+
+// ---------------------------------------------------------------- reports and bars
+
+// A report whose return on equity, debt to equity and eps are given (equity 100).
+FundamentalPoint fundamentals(double filing, double roe, double de, std::optional<double> eps,
+                              std::string symbol = "AAA") {
+  FundamentalPointData d;
+  d.shareholders_equity = 100;
+  d.net_income = roe * 100;
+  d.total_liabilities = de * 100;
+  d.eps = eps;
+  return report(filing, d, std::move(symbol));
+}
+
+TEST(VelmoricQarp, BreakoutsWhileQualityIsCheap) {
+  using C = v::QarpConfig;
+  const auto up = bars_of(rising(25));  // close 100 + i at time i
+  auto flat_at_22 = up;
+  flat_at_22[22].close = flat_at_22[21].close;
+  auto broken = up;
+  broken[3].close = nan;
+  const auto good = fundamentals(-1, 0.3, 0.5, 10);  // P/E 100 / 10 = 10
+  const std::vector<CoreCase<FundamentalPoint, C>> cases = {
+      {"defaults", {good}, std::nullopt, ones_at(25, {20, 21, 22, 23, 24})},
+      {"donchianPeriod 0", {good}, C{{}, {}, {}, 0u}, Signals(25, 0)},
+      {"filed at bar 21: seen from bar 21", {fundamentals(21, 0.3, 0.5, 10)}, std::nullopt,
+       ones_at(25, {21, 22, 23, 24})},
+      {"no positive eps: P/E unknown", {fundamentals(-1, 0.3, 0.5, 0)}, std::nullopt, Signals(25, 0)},
+      {"the latest filing of any symbol counts", {good, fundamentals(22, 0.3, 2.0, 10, "BBB")}, std::nullopt,
+       ones_at(25, {20, 21})},
+      {"thresholds are strict", {good}, C{0.3, {}, {}, {}}, Signals(25, 0)},
+      {"a shorter channel", {good}, C{{}, {}, {}, 5u}, [] {
+         Signals s(25, 1);
+         for (int i = 0; i < 5; ++i) s[i] = 0;
+         return s;
+       }()},
+  };
+  expect_cases(&v::qarp_strategy, cases, up);
+  // A close equal to the highest is no breakout.
+  EXPECT_EQ(v::qarp_strategy({good}, flat_at_22, std::nullopt), ones_at(25, {20, 21, 23, 24}));
+  EXPECT_EQ(v::qarp_strategy({good}, broken, std::nullopt), Signals(25, 0));
+  EXPECT_EQ(v::qarp_strategy({}, up, std::nullopt), Signals(25, 0));
+  EXPECT_EQ(v::qarp_strategy({good}, {}, std::nullopt), Signals{});
+}
+
+TEST(VelmoricCompositeValueMomentum, CrossoverWithMomentumWhileCheap) {
+  using C = v::CompositeValueMomentumConfig;
+  // The 2-bar average crosses the 3-bar one at bar 6, where RSI(2) is 80.
+  const auto vee = bars_of({10, 9, 8, 7, 6, 5, 9, 12, 15, 18});
+  const auto good = fundamentals(-1, 0, 0, 1);  // P/E 10
+  const C quick{{}, {}, 2u, 2u, 3u};
+  const std::vector<CoreCase<FundamentalPoint, C>> cases = {
+      {"the crossover bar", {good}, quick, ones_at(10, {6})},
+      {"P/E equal to the threshold", {good}, C{10.0, {}, 2u, 2u, 3u}, Signals(10, 0)},
+      {"RSI equal to the threshold", {good}, C{{}, 80.0, 2u, 2u, 3u}, Signals(10, 0)},
+      {"rsiPeriod 1", {good}, C{{}, {}, 1u, 2u, 3u}, Signals(10, 0)},
+      {"maFastPeriod 0", {good}, C{{}, {}, 2u, 0u, 3u}, Signals(10, 0)},
+      {"maSlowPeriod as long as the bars", {good}, C{{}, {}, 2u, 2u, 10u}, Signals(10, 0)},
+      {"filed after the crossover", {fundamentals(7, 0, 0, 1)}, quick, Signals(10, 0)},
+      {"defaults on 10 bars", {good}, std::nullopt, Signals(10, 0)},
+  };
+  expect_cases(&v::composite_value_momentum_strategy, cases, vee);
+  // Equal averages on the bar before count as below.
+  EXPECT_EQ(v::composite_value_momentum_strategy({good}, bars_of({5, 5, 5, 5, 6}), quick), ones_at(5, {4}));
+}
+
+TEST(VelmoricValueMomentum, CloseAboveItsAverageWhileCheap) {
+  using C = v::VelmoricValueMomentumConfig;
+  const auto hump = bars_of({1, 2, 3, 4, 5, 4, 3});
+  const C three{{}, 3u};
+  const std::vector<CoreCase<FundamentalPoint, C>> cases = {
+      {"from bar smaPeriod on", {fundamentals(-1, 0, 0, 1)}, three, ones_at(7, {3, 4})},
+      {"a later report at the threshold ends the run", {fundamentals(-1, 0, 0, 1), fundamentals(4, 0, 0, 0.25)},
+       three, ones_at(7, {3})},
+      {"bars before the first P/E never buy", {fundamentals(4, 0, 0, 1)}, three, ones_at(7, {4})},
+      {"no positive eps", {fundamentals(-1, 0, 0, -2)}, three, Signals(7, 0)},
+      {"smaPeriod 0", {fundamentals(-1, 0, 0, 1)}, C{{}, 0u}, Signals(7, 0)},
+  };
+  expect_cases(&v::velmoric_value_momentum_strategy, cases, hump);
+  // A close equal to its average.
+  EXPECT_EQ(v::velmoric_value_momentum_strategy({fundamentals(-1, 0, 0, 1)}, bars_of({3, 3, 3, 3}), three),
+            Signals(4, 0));
+}
+
+TEST(VelmoricGrowthQuality, GrowthAndReturnsWithMomentum) {
+  using C = v::GrowthQualityConfig;
+  const auto up = bars_of(rising(10));  // RSI(3) 99.0099 from bar 3
+  const auto from = [](std::size_t first) {
+    Signals s(10, 0);
+    for (std::size_t i = first; i < 10; ++i) s[i] = 1;
+    return s;
+  };
+  const C rsi3{{}, {}, {}, 3u};
+  const std::vector<CoreCase<FundamentalPoint, C>> cases = {
+      {"growth seen from the second filing", {fundamentals(0, 0.2, 0, 1), fundamentals(5, 0.2, 0, 1.5)}, rsi3,
+       from(5)},
+      {"growth over the absolute previous eps", {fundamentals(0, 0.2, 0, -1), fundamentals(5, 0.2, 0, -0.5)}, rsi3,
+       from(5)},
+      {"a previous eps of 0 gives no growth", {fundamentals(0, 0.2, 0, 0), fundamentals(5, 0.2, 0, 1)}, rsi3,
+       Signals(10, 0)},
+      {"before any report growth and returns count as 0", {fundamentals(100, 0.2, 0, 1)}, C{-1.0, -1.0, {}, 3u},
+       from(3)},
+      {"return on equity at the minimum", {fundamentals(0, 0.15, 0, 1), fundamentals(5, 0.15, 0, 2)}, rsi3,
+       Signals(10, 0)},
+      {"rsiPeriod 1", {fundamentals(0, 0.2, 0, 1), fundamentals(5, 0.2, 0, 2)}, C{{}, {}, {}, 1u}, Signals(10, 0)},
+      {"RSI at its cap passes any lower minimum", {fundamentals(0, 0.2, 0, 1), fundamentals(5, 0.2, 0, 2)},
+       C{{}, {}, 99.0, 3u}, from(5)},
+  };
+  expect_cases(&v::growth_quality_strategy, cases, up);
+}
+
+TEST(VelmoricMultiFactorValue, EnoughCheapRatiosInAnUptrend) {
+  using C = v::MultiFactorValueConfig;
+  std::vector<double> closes;
+  for (int i = 0; i < 30; ++i) closes.push_back(100 + (i < 12 ? -i : 2 * i - 34));  // down, then up
+  const auto bars = bars_of(closes);
+  const auto trend = velmoric::indicators::trend::super_trend(
+      [&] { std::vector<double> h; for (auto& b : bars) h.push_back(b.high); return h; }(),
+      [&] { std::vector<double> l; for (auto& b : bars) l.push_back(b.low); return l; }(), closes, 3u, 2.0);
+  ASSERT_TRUE(trend);
+  // The bars a report can buy at: from the period on, the SuperTrend up.
+  Signals up(30, 0);
+  for (std::size_t i = 3; i < 30; ++i) up[i] = trend->direction[i] > 0;
+  ASSERT_NE(up, Signals(30, 0));
+  ASSERT_NE(up, Signals(30, 1));
+  FundamentalPointData pe_pb;  // P/E 100/10 = 10 at bar 0, P/B 100/100 = 1, no free cash flow
+  pe_pb.eps = 10, pe_pb.market_cap = 100, pe_pb.shareholders_equity = 100;
+  const auto r = report(-1, pe_pb);
+  const std::vector<CoreCase<FundamentalPoint, C>> cases = {
+      {"two of three cheap", {r}, C{{}, {}, {}, 3u, 2.0, {}}, up},
+      {"three required", {r}, C{{}, {}, {}, 3u, 2.0, 3u}, Signals(30, 0)},
+      {"none required, report or not", {report(100, pe_pb)}, C{{}, {}, {}, 3u, 2.0, 0u}, up},
+      {"four required", {r}, C{{}, {}, {}, 3u, 2.0, 4u}, Signals(30, 0)},
+      {"a ratio equal to its threshold", {r}, C{{}, 10.0, {}, 3u, 2.0, {}}, Signals(30, 0)},
+      {"superTrendPeriod 0", {r}, C{{}, {}, {}, 0u, 2.0, 0u}, Signals(30, 0)},
+      {"superTrendPeriod beyond the bars", {r}, C{{}, {}, {}, 30u, 2.0, 0u}, Signals(30, 0)},
+  };
+  expect_cases(&v::multi_factor_value_strategy, cases, bars);
+  EXPECT_EQ(v::multi_factor_value_strategy({}, bars, C{{}, {}, {}, 3u, 2.0, 0u}), Signals(30, 0));
+}
+
+// ---------------------------------------------------------------- alternative data
+
+std::vector<OnChainDataPoint> netflows(const std::vector<double>& values, double days_apart = 1) {
+  std::vector<OnChainDataPoint> out;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out.push_back({static_cast<double>(i) * days_apart * 86400000.0, "exchangeNetflow", values[i]});
+  return out;
+}
+
+TEST(VelmoricAlternativeData, PairsTheTwoMomentaByPosition) {
+  using C = v::AlternativeDataConfig;
+  std::vector<PredictionMarketPoint> market;
+  for (int i = 0; i < 5; ++i) market.push_back({static_cast<double>(i), "m", 1.0 + 0.1 * i, 1});  // O ~ [0.3, 0.27]
+  const std::vector<CoreCase<OnChainDataPoint, C>> cases = {
+      {"both rising", netflows({10, 12, 15}), std::nullopt, {1, 1}},
+      {"a small first flow change", netflows({10, 10.1, 12}), std::nullopt, {0, 1}},
+      {"other metrics only: no exchange momentum", {{0, "price", 1}, {1, "price", 2}}, std::nullopt, {0, 0}},
+      {"flows too far apart", netflows({10, 12, 15}, 8), std::nullopt, {0, 0}},
+      {"a zero flow is no base", netflows({0, 10, 12}), std::nullopt, {1, 0}},
+      {"no market long enough", netflows({10, 12, 15}), C{{}, {}, {}, 5u}, {0, 0}},
+      {"oddsPeriod 0: no odds momentum above 0", netflows({10, 12, 15}), C{{}, {}, {}, 0u}, Signals(5, 0)},
+      {"exchange momentum equal to its threshold", netflows({100, 105, 120}), std::nullopt, {0, 1}},
+  };
+  expect_cases(&v::alternative_data_strategy, cases, market);
+  EXPECT_EQ(v::alternative_data_strategy(netflows({10}), {market[0]}, std::nullopt), Signals{});
 }
 
 // ---------------------------------------------------------------- portfolio

@@ -9,8 +9,14 @@ from helpers import expect_error
 
 DAY = 86_400_000.0
 
-# name -> (first list, second list, a config key of each kind)
+# name -> (first list, second list)
 COMBINED = {
+    "qarp_strategy": ("points", "prices"),
+    "composite_value_momentum_strategy": ("points", "prices"),
+    "velmoric_value_momentum_strategy": ("points", "prices"),
+    "growth_quality_strategy": ("points", "prices"),
+    "multi_factor_value_strategy": ("points", "prices"),
+    "alternative_data_strategy": ("on_chain_data", "prediction_data"),
     "value_momentum_pattern_strategy": ("points", "prices"),
     "intrinsic_value_multi_metric_strategy": ("points", "prices"),
     "margin_of_safety_target_price_strategy": ("points", "prices"),
@@ -18,6 +24,12 @@ COMBINED = {
     "on_chain_confirmation_strategy": ("on_chain_data", "prices"),
 }
 CONFIG_NAMES = {
+    "qarp_strategy": "QarpConfig",
+    "composite_value_momentum_strategy": "CompositeValueMomentumConfig",
+    "velmoric_value_momentum_strategy": "VelmoricValueMomentumConfig",
+    "growth_quality_strategy": "GrowthQualityConfig",
+    "multi_factor_value_strategy": "MultiFactorValueConfig",
+    "alternative_data_strategy": "AlternativeDataConfig",
     "value_momentum_pattern_strategy": "ValueMomentumPatternConfig",
     "intrinsic_value_multi_metric_strategy": "IntrinsicValueMultiMetricConfig",
     "margin_of_safety_target_price_strategy": "MarginOfSafetyTargetPriceConfig",
@@ -44,11 +56,12 @@ def flow(time, value, metric="exchangeNetflow"):
 
 
 SAMPLE = {
-    "points": [report(0.0, dcf=100.0, analyst_target_price=130.0, rating=1.0, market_cap=1e3,
-                      operating_cash_flow=100.0)],
-    "prices": bars([100.0 + i for i in range(30)]),
-    "prediction_data": [odds(0.0, "m", 0.9)],
-    "on_chain_data": [flow(0.0, -1.0)],
+    "points": [report(-1.0, dcf=150.0, analyst_target_price=130.0, rating=1.0, market_cap=1e3, eps=10.0,
+                      operating_cash_flow=100.0, net_income=300.0, shareholders_equity=1e3, total_liabilities=500.0),
+               report(30.0, eps=12.0, net_income=400.0, shareholders_equity=1e3, total_liabilities=500.0)],
+    "prices": bars([100.0 + 10 * math.sin(i / 6) + i / 4 for i in range(80)]),
+    "prediction_data": [odds(float(i), "m", 0.5 + 0.05 * i) for i in range(8)],
+    "on_chain_data": [flow(i * DAY, 10.0 + i * i) for i in range(8)] + [flow(0.0, -1.0)],
 }
 
 
@@ -92,6 +105,15 @@ def test_absent_none_empty_and_reported_defaults_agree(name):
 
 
 @pytest.mark.parametrize("name, config, message", [
+    ("qarp_strategy", {"roeThreshhold": 0.2},
+     "unknown field `roeThreshhold`, expected one of `roeThreshold`, `deThreshold`, `peThreshold`, `donchianPeriod`"),
+    ("qarp_strategy", {"donchianPeriod": 20.0}, "invalid type: floating point `20.0`, expected u32"),
+    ("qarp_strategy", [0.2, 0.8], "invalid length 2, expected struct QarpConfig with 4 elements"),
+    ("qarp_strategy", [0.2, 0.8, 18, 30, 1], "invalid length 5, expected fewer elements in array"),
+    ("velmoric_value_momentum_strategy", {"smaLength": 3},
+     "unknown field `smaLength`, expected `peThreshold` or `smaPeriod`"),
+    ("alternative_data_strategy", {"period": 3},
+     "unknown field `period`, expected one of `exchangeThreshold`, `exchangePeriod`, `oddsThreshold`, `oddsPeriod`"),
     ("event_driven_strategy", {"period": 3},
      "unknown field `period`, expected `oddsThreshold` or `smaPeriod`"),
     ("intrinsic_value_multi_metric_strategy", {"margin": 3},
@@ -123,6 +145,17 @@ def test_config_keys_by_either_spelling_and_by_position():
     # a NaN value arrives as null and takes the default 0.7
     np.testing.assert_array_equal(vm.event_driven_strategy(data, prices, {"oddsThreshold": math.nan, "smaPeriod": 10}),
                                   [0] * 12)
+
+
+PORTFOLIO = ["multi_factor_strategy", "risk_parity_strategy", "dual_momentum_strategy"]
+
+
+def test_all_fourteen_are_exported():
+    names = sorted(COMBINED) + PORTFOLIO
+    assert len(names) == 14
+    assert set(names) <= set(vm.__all__)
+    for name in names:
+        assert vm.__dict__[name].__name__ == name
 
 
 def test_identical_inputs_give_identical_outputs():
@@ -195,6 +228,73 @@ def test_on_chain_confirmation_needs_an_outflow_at_the_crossover():
     np.testing.assert_array_equal(
         vm.on_chain_confirmation_strategy([flow(6.0, 5.0), flow(6.0, -5.0)], prices, config), crossover)
     assert not vm.on_chain_confirmation_strategy([flow(0.0, -5.0)], prices, {**config, "fast_ema": 0}).any()
+
+
+def test_alternative_data_pairs_the_momenta_by_position():
+    market = [odds(float(i), "m", 1.0 + 0.1 * i) for i in range(5)]
+    np.testing.assert_array_equal(
+        vm.alternative_data_strategy([flow(i * DAY, v) for i, v in enumerate([10.0, 12.0, 15.0])], market), [1, 1])
+    np.testing.assert_array_equal(
+        vm.alternative_data_strategy([flow(i * DAY, v) for i, v in enumerate([10.0, 10.1, 12.0])], market), [0, 1])
+    np.testing.assert_array_equal(vm.alternative_data_strategy([flow(0.0, 1.0, "price")], market), [0, 0])
+    empty = vm.alternative_data_strategy([flow(0.0, 1.0, "price")], market[:3])
+    assert empty.dtype == np.int8 and empty.shape == (0,)
+
+
+# ---- reports and bars ----
+
+QUALITY = [report(-1.0, net_income=30.0, shareholders_equity=100.0, total_liabilities=50.0, eps=10.0)]
+
+
+def test_qarp_breaks_out_while_quality_is_cheap():
+    rising = bars([100.0 + i for i in range(25)])
+    np.testing.assert_array_equal(vm.qarp_strategy(QUALITY, rising), [0] * 20 + [1] * 5)
+    flat = rising[:22] + [dict(rising[21], time=22.0)] + rising[23:]
+    np.testing.assert_array_equal(vm.qarp_strategy(QUALITY, flat), [0] * 20 + [1, 1, 0, 1, 1])
+    assert not vm.qarp_strategy(QUALITY, rising, {"donchian_period": 0}).any()
+    np.testing.assert_array_equal(vm.qarp_strategy(QUALITY, rising, {"roe_threshold": 0.2}),
+                                  vm.qarp_strategy(QUALITY, rising, {"roeThreshold": 0.2}))
+    assert not vm.qarp_strategy(QUALITY, rising, [0.2, 0.8, 18, 30]).any()  # the period outlasts the bars
+    np.testing.assert_array_equal(vm.qarp_strategy(QUALITY, rising, [0.2, 0.8, 18, 5]), [0] * 5 + [1] * 20)
+
+
+@pytest.mark.parametrize("name", ["qarp_strategy", "composite_value_momentum_strategy",
+                                  "velmoric_value_momentum_strategy"])
+def test_no_positive_eps_means_no_price_to_earnings(name):
+    no_eps = [dict(QUALITY[0], data=dict(QUALITY[0]["data"], eps=0.0))]
+    signals = getattr(vm, name)(no_eps, SAMPLE["prices"])
+    assert len(signals) == len(SAMPLE["prices"]) and not signals.any()
+
+
+def test_growth_quality_counts_unknown_figures_as_zero():
+    later = [report(1e9, eps=1.0, net_income=1.0, shareholders_equity=1.0)]
+    rising = bars([100.0 + i for i in range(20)])
+    assert not vm.growth_quality_strategy(later, rising).any()
+    np.testing.assert_array_equal(vm.growth_quality_strategy(later, rising, {"minEpsGrowth": -1, "minRoe": -1}),
+                                  [0] * 14 + [1] * 6)
+
+
+def test_multi_factor_value_requirements():
+    prices = SAMPLE["prices"]
+    anything = vm.multi_factor_value_strategy(QUALITY, prices, {"requiredFactors": 0})
+    assert anything.any() and not anything[:14].any()
+    assert not vm.multi_factor_value_strategy(QUALITY, prices, {"requiredFactors": 4}).any()
+    assert not vm.multi_factor_value_strategy(QUALITY, prices, {"requiredFactors": 0, "superTrendPeriod": 0}).any()
+    np.testing.assert_array_equal(vm.multi_factor_value_strategy(QUALITY, prices, {"superTrendMultiplier": 2}),
+                                  vm.multi_factor_value_strategy(QUALITY, prices, {"superTrendMultiplier": 2.0}))
+    expect_error(lambda: vm.multi_factor_value_strategy(QUALITY, prices, [15, 15, 1.5]), ValueError,
+                 "invalid config: invalid length 3, expected struct MultiFactorValueConfig with 6 elements")
+
+
+PER_REPORT = {"intrinsic_value_multi_metric_strategy", "margin_of_safety_target_price_strategy"}
+
+
+@pytest.mark.parametrize("name", sorted(n for n, (_, b) in COMBINED.items() if b == "prices"))
+def test_one_signal_per_bar_or_per_report(name):
+    a, _ = COMBINED[name]
+    for count in (1, 7, 80):
+        expected = len(SAMPLE[a]) * 3 if name in PER_REPORT else count
+        assert len(call(name, SAMPLE[a] * 3, SAMPLE["prices"][:count])) == expected
 
 
 # ---- value and pattern ----

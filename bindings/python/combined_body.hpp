@@ -20,6 +20,7 @@
 // empty matrix refused, the configuration read, then the weights.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -82,9 +83,9 @@ PyResult run(const Args& a, std::index_sequence<I...>) {
   };
   (read(std::integral_constant<std::size_t, I>{}), ...);
   if (failure) return std::unexpected(std::move(*failure));
-  std::optional<std::size_t> empty;
-  ((empty = empty ? empty : std::get<I>(records).empty() ? std::optional<std::size_t>(I) : std::nullopt), ...);
-  if (empty) return std::unexpected(value_error_from_string(std::string(a.name(*empty)) + " must not be empty"));
+  const std::array<bool, S::lists> empty = {std::get<I>(records).empty()...};
+  for (std::size_t k = 0; k < S::lists; ++k)
+    if (empty[k]) return std::unexpected(value_error_from_string(std::string(a.name(k)) + " must not be empty"));
 
   VM_TRY(parsed, parse_config<typename S::Config>(config));
   return to_py(Core(std::move(std::get<I>(records))..., std::move(parsed)));

@@ -95,10 +95,18 @@ std::expected<ContextOf<S>, std::string> prepare_screen(const json::Value* confi
   return detail::context_of<S>(resolved);
 }
 
+// Whether a record meets the checklist of S (its criteria, at least
+// min_met of them): also how a composite rule counts a whole checklist as
+// one of its parts.
+template <class S, class Record, class Context>
+bool meets(const Record& r, const Context& c) {
+  return count_met(S::criteria, r, c) >= S::min_met(c);
+}
+
 // The flag of one record under a rule that judges each record alone.
 template <class S>
 std::int8_t judge(const typename S::Record& r, const ContextOf<S>& c) {
-  if constexpr (requires { S::criteria; }) return count_met(S::criteria, r, c) >= S::min_met(c) ? 1 : 0;
+  if constexpr (requires { S::criteria; }) return meets<S>(r, c) ? 1 : 0;
   else return S::pass(r, c) ? 1 : 0;
 }
 

@@ -33,6 +33,7 @@ if str(HERE) not in sys.path:
     sys.path.insert(0, str(HERE))
 
 import cases as case_list  # noqa: E402
+import combined as combined_bench  # noqa: E402
 import factors as factor_bench  # noqa: E402
 import ohlcv  # noqa: E402
 import peers as peer_finder  # noqa: E402
@@ -91,7 +92,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--markdown", action="store_true", help="print the tables as Markdown")
     p.add_argument("--strategy-bars", type=int, default=STRATEGY_BARS, help=f"bars for run_strategy (default {STRATEGY_BARS:,})")
     p.add_argument("--no-strategies", action="store_true", help="leave out the run_strategy timings")
-    p.add_argument("--no-factors", action="store_true", help="leave out the factor function timings")
+    p.add_argument("--no-factors", action="store_true",
+                   help="leave out the factor function and combined strategy timings")
     p.add_argument("--screen-records", type=int, default=screens.DEFAULT_COUNT,
                    help=f"records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
@@ -344,7 +346,7 @@ def main(argv: list[str] | None = None) -> int:
             pass
         for name in args.only_list:
             if (not case_list.by_name([name]) and name.lower() not in known_ids and name not in factor_bench.NAMES
-                    and name not in dict(screens.SCREENS)):
+                    and name not in dict(screens.SCREENS) and name not in combined_bench.NAMES):
                 skipped.append(f"note: --only {name}: no indicator or strategy of that name")
     biggest = max(args.size_list)
     strategy_n = 0 if args.no_strategies else args.strategy_bars
@@ -375,9 +377,12 @@ def main(argv: list[str] | None = None) -> int:
             log(f"strategies: {len(ids)} on {strategy_n:,} bars")
             strategy_runs = run_strategies(vm, ids, ohlcv.prefix(all_bars, strategy_n), min(args.repeat, 5), args.seed)
     factor_runs: list[factor_bench.FactorRun] = []
+    combined_runs: list[factor_bench.FactorRun] = []
     if not args.no_factors:
         log(f"factors on {factor_bench.REPORTS:,} reports")
         factor_runs = factor_bench.run(vm, min(args.repeat, 5), args.seed, args.only_list or None)
+        log(f"combined strategies on {combined_bench.RECORDS:,} records and {combined_bench.BARS:,} bars")
+        combined_runs = combined_bench.run(vm, min(args.repeat, 3), args.seed, args.only_list or None)
     screen_runs = []
     if args.screen_records:
         log(f"fundamental screens on {args.screen_records:,} records")
@@ -407,6 +412,9 @@ def main(argv: list[str] | None = None) -> int:
     if factor_runs:
         body += [h(f"Factor functions on {factor_bench.REPORTS:,} reports"), "",
                  factor_bench.table(factor_runs, md, report.render), ""]
+    if combined_runs:
+        body += [h("Combined strategies over records and bars"), "",
+                 combined_bench.table(combined_runs, md, report.render), ""]
     if screen_runs:
         body += [h(f"Fundamental screens on {args.screen_records:,} records"), "",
                  screens.screen_table(screen_runs, md), ""]

@@ -183,8 +183,9 @@ def run(vm, repeat: int, seed: int, only: list[str] | None = None, n: int = REPO
     return out
 
 
-def table(runs: list[FactorRun], markdown: bool, render) -> str:
-    headers = ["factor", "reports", "velmoric", "list comprehension", "vel/python", "same points"]
+def table(runs: list[FactorRun], markdown: bool, render, first: str = "factor", reference: str = "list comprehension",
+          records: str = "reports", same: str = "same points") -> str:
+    headers = [first, records, "velmoric", reference, "vel/python", same]
     rows = []
     for r in runs:
         ratio = "-"

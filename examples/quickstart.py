@@ -36,3 +36,20 @@ signals = vm.run_strategy("rsi", {"closes": closes}, {"period": 5, "oversold": 3
 print("RSI(5) strategy:     buys at bars", np.flatnonzero(signals == 1).tolist(),
       "sells at bars", np.flatnonzero(signals == -1).tolist())
 print("strategy categories:", vm.get_all_categories())
+
+signals = vm.run_strategy("super_trend", {"closes": closes, "highs": highs, "lows": lows}, {"period": 5, "multiplier": 1.5})
+print("SuperTrend(5, 1.5): signals at bars", np.flatnonzero(signals).tolist())
+
+# Two annual reports of one company; figures in its currency.
+reports = [
+    {"symbol": "ACME", "date": 1.7040672e12, "filing_date": 1.7066592e12, "period": "FY",
+     "data": {"market_cap": 2.4e9, "shareholders_equity": 1.6e9, "net_income": 2.1e8, "revenue": 1.9e9,
+              "total_liabilities": 9.0e8, "current_assets": 7.0e8, "current_liabilities": 3.1e8, "eps": 2.1}},
+    {"symbol": "ACME", "date": 1.7356032e12, "filing_date": 1.7382816e12, "period": "FY",
+     "data": {"market_cap": 2.1e9, "shareholders_equity": 1.75e9, "net_income": 2.4e8, "revenue": 2.05e9,
+              "total_liabilities": 8.5e8, "current_assets": 7.6e8, "current_liabilities": 3.0e8, "eps": 2.4}},
+]
+print("price to book:      ", [round(p["value"], 3) for p in vm.price_to_book(reports)])
+print("return on equity:   ", [round(p["value"], 3) for p in vm.return_on_equity(reports)])
+print("Graham checklist:   ", vm.benjamin_graham_strategy(reports).tolist())
+print("Graham defaults:    ", vm.strategy_defaults("benjamin_graham_strategy")["params"])

@@ -1,0 +1,739 @@
+// The quality screens over company reports: each report counts the quality
+// criteria it meets (capital spending, cash conversion, returns, margins,
+// earnings backed by cash, efficiency) and is flagged when they are worth at
+// least `minCriteriaMet` points.
+//
+// Where a criterion's ratio is one of the factor library's, the factor's own
+// expression forms it. A return on equity or on capital, an equity
+// multiplier, a price over earnings, a coverage of interest and a leverage
+// multiple over EBITDA exist only over a positive base: a loss over a
+// negative base is no return, and a negative EBITDA no low leverage.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "core/config.hpp"
+#include "core/records.hpp"
+#include "factors/quality/ratios.hpp"
+#include "factors/solvency/ratios.hpp"
+#include "factors/value/ratios.hpp"
+#include "strategies/fundamentals/ratios.hpp"
+#include "strategies/fundamentals/screen.hpp"
+
+namespace velmoric::strategies::fundamentals {
+
+namespace quality {
+
+using Figure = std::optional<double>;
+using records::FundamentalPoint;
+using records::FundamentalPointData;
+
+inline bool above(Figure v, double bound) { return v && *v > bound; }
+inline bool below(Figure v, double bound) { return v && *v < bound; }
+
+// Terms of report figures that several criteria share.
+namespace terms {
+using namespace factors::rule;
+// Both figures required, capital expenditure with the sign it is reported in.
+inline constexpr auto free_cash_flow = fig(&D::operating_cash_flow) - fig(&D::capital_expenditure);
+inline constexpr auto invested_capital =
+    fig(&D::total_assets) - fig0(&D::cash_and_equivalents) - fig(&D::current_liabilities);
+}  // namespace terms
+
+// The factor library's rows that criteria use as they are.
+namespace factor {
+template <const auto& Table, config::RecordName Id>
+Figure of(const FundamentalPointData& d) {
+  return std::get<factors::row_index(Table, Id.view())>(Table).value.eval(d);
+}
+inline constexpr auto asset_turnover = &of<factors::quality::ratios, "asset_turnover">;
+inline constexpr auto ebitda_margin = &of<factors::quality::ratios, "ebitda_margin">;
+inline constexpr auto gross_margin = &of<factors::quality::ratios, "gross_margin">;
+inline constexpr auto net_margin = &of<factors::quality::ratios, "net_margin">;
+inline constexpr auto operating_profit_margin = &of<factors::quality::ratios, "operating_profit_margin">;
+inline constexpr auto r_and_d_to_revenue = &of<factors::quality::ratios, "r_and_d_to_revenue">;
+inline constexpr auto return_on_assets = &of<factors::quality::ratios, "return_on_assets">;
+inline constexpr auto working_capital = &of<factors::quality::ratios, "working_capital">;
+inline constexpr auto working_capital_turnover = &of<factors::quality::ratios, "working_capital_turnover">;
+inline constexpr auto current_ratio = &of<factors::solvency::ratios, "current_ratio">;
+inline constexpr auto debt_service_coverage_ratio = &of<factors::value::ratios, "debt_service_coverage_ratio">;
+inline constexpr auto net_debt_to_ebitda = &of<factors::value::ratios, "net_debt_to_ebitda">;
+}  // namespace factor
+
+// Returns over a base that must be positive.
+inline Figure return_on_equity(const FundamentalPointData& d) {
+  return ratio(d.net_income, d.shareholders_equity, Divisor::Positive);
+}
+inline Figure return_on_invested_capital(const FundamentalPointData& d) {
+  return ratio(d.operating_income, terms::invested_capital.eval(d), Divisor::Positive);
+}
+
+// What every quality checklist shares: reports in, the count field out of
+// its configuration.
+template <class C, class S = FundamentalPoint>
+struct Checklist {
+  using Record = FundamentalPoint;
+  using Subject = S;
+  using Config = C;
+  using Criterion = fundamentals::Criterion<S, C>;
+  static constexpr std::string_view argument = "points";
+  static std::uint32_t min_met(const C& c) { return *c.min_criteria_met; }
+};
+
+}  // namespace quality
+
+// ---- capital spending and cash conversion ----
+
+struct CapexDisciplineConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> max_capex_to_revenue, capex_efficiency_threshold;
+  static constexpr auto spec() {
+    using R = CapexDisciplineConfig;
+    return config::record<R>("CapexDisciplineConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("maxCapexToRevenue", &R::max_capex_to_revenue, 0.1),
+                             config::field("capexEfficiencyThreshold", &R::capex_efficiency_threshold, 1.5));
+  }
+};
+
+struct CapexDiscipline : quality::Checklist<CapexDisciplineConfig> {
+  static bool gate(const Record& r, const Config&) { return r.data.capital_expenditure.has_value(); }
+  static bool intensity(const Record& r, const Config& c) {
+    return quality::below(ratio(r.data.capital_expenditure, r.data.revenue, Divisor::Positive),
+                          *c.max_capex_to_revenue);
+  }
+  static bool efficiency(const Record& r, const Config& c) {
+    return quality::above(ratio(r.data.net_income, r.data.capital_expenditure, Divisor::Positive),
+                          *c.capex_efficiency_threshold);
+  }
+  static bool cash_cover(const Record& r, const Config&) {
+    const auto& d = r.data;
+    return d.operating_cash_flow && d.capital_expenditure && *d.operating_cash_flow > *d.capital_expenditure;
+  }
+  static constexpr std::array criteria = {Criterion{"capital intensity", &intensity},
+                                          Criterion{"capital efficiency", &efficiency},
+                                          Criterion{"cash cover", &cash_cover}};
+};
+
+// The reports hold no receivables, inventories or payables: operating cash
+// flow over revenue stands for the cycle.
+inline quality::Figure cash_conversion(const records::FundamentalPoint& r) {
+  return ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::NonZero);
+}
+
+struct CccAnalysisConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> ccc_threshold;
+  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
+  static constexpr auto spec() {
+    using R = CccAnalysisConfig;
+    return config::record<R>("CccAnalysisConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("cccThreshold", &R::ccc_threshold, 30.0),
+                             config::field("improvingPeriods", &R::improving_periods, 4u));
+  }
+};
+
+struct CccAnalysis : quality::Checklist<CccAnalysisConfig> {
+  static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.ccc_threshold); }
+  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 6.0); }
+  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
+  static constexpr std::array criteria = {Criterion{"cycle below threshold", &cycle},
+                                          Criterion{"asset turnover", &turnover},
+                                          Criterion{"positive cash flow", &cash_flow}};
+};
+
+struct CccCheckConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> max_cash_conversion_cycle, min_improvement;
+  static constexpr auto spec() {
+    using R = CccCheckConfig;
+    return config::record<R>("CccCheckConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("maxCashConversionCycle", &R::max_cash_conversion_cycle, 60.0),
+                             config::field("minImprovement", &R::min_improvement, 5.0));
+  }
+};
+
+// The improvement is measured against the report just before in the list,
+// whichever company or period it belongs to.
+struct CccCheck : quality::Checklist<CccCheckConfig, WithPrevious<records::FundamentalPoint>> {
+  static bool gate(const Subject& s, const Config&) { return cash_conversion(s.current).has_value(); }
+  static bool cycle(const Subject& s, const Config& c) {
+    return quality::below(cash_conversion(s.current), *c.max_cash_conversion_cycle);
+  }
+  static bool improvement(const Subject& s, const Config& c) {
+    if (s.previous == nullptr) return false;
+    auto now = cash_conversion(s.current), before = cash_conversion(*s.previous);
+    return now && before && *before - *now > *c.min_improvement;
+  }
+  static bool positive(const Subject& s, const Config&) { return quality::above(cash_conversion(s.current), 0.0); }
+  static constexpr std::array criteria = {Criterion{"cycle below maximum", &cycle},
+                                          Criterion{"improvement", &improvement},
+                                          Criterion{"positive cycle", &positive}};
+};
+
+// ---- the eight-point checklists ----
+
+struct QualityChecklistConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  static constexpr auto spec() {
+    using R = QualityChecklistConfig;
+    return config::record<R>("QualityChecklistConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 7u));
+  }
+};
+
+// Quality at a fair price.
+struct CharlieMunger : quality::Checklist<QualityChecklistConfig> {
+  static bool roic(const Record& r, const Config&) {
+    return quality::above(quality::return_on_invested_capital(r.data), 0.2);
+  }
+  static bool operating_margin(const Record& r, const Config&) {
+    return quality::above(quality::factor::operating_profit_margin(r.data), 0.15);
+  }
+  static bool fcf_margin(const Record& r, const Config&) {
+    return quality::above(ratio(quality::terms::free_cash_flow.eval(r.data), r.data.revenue, Divisor::NonZero), 0.1);
+  }
+  static bool net_debt(const Record& r, const Config&) {
+    return quality::below(quality::factor::net_debt_to_ebitda(r.data), 3.0);
+  }
+  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 0.7); }
+  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
+  static bool price_to_earnings(const Record& r, const Config&) {
+    return quality::below(ratio(r.data.market_cap, r.data.net_income, Divisor::Positive), 25.0);
+  }
+  static bool interest_coverage(const Record& r, const Config&) {
+    return quality::above(quality::factor::debt_service_coverage_ratio(r.data), 10.0);
+  }
+  static constexpr std::array criteria = {
+      Criterion{"return on invested capital", &roic}, Criterion{"operating margin", &operating_margin},
+      Criterion{"free cash flow margin", &fcf_margin}, Criterion{"net debt to EBITDA", &net_debt},
+      Criterion{"asset turnover", &turnover},         Criterion{"positive revenue", &revenue},
+      Criterion{"price to earnings", &price_to_earnings}, Criterion{"interest coverage", &interest_coverage}};
+};
+
+// Growth.
+struct PhilipFisher : quality::Checklist<QualityChecklistConfig> {
+  static bool research(const Record& r, const Config&) {
+    return quality::above(quality::factor::r_and_d_to_revenue(r.data), 0.03);
+  }
+  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
+  static bool gross_margin(const Record& r, const Config&) {
+    return quality::above(quality::factor::gross_margin(r.data), 0.3);
+  }
+  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 0.5); }
+  static bool wc_turnover(const Record& r, const Config&) {
+    return quality::above(quality::factor::working_capital_turnover(r.data), 4.0);
+  }
+  static bool roa(const Record& r, const Config&) {
+    return quality::above(quality::factor::return_on_assets(r.data), 0.08);
+  }
+  // A per-share cash flow, not a price: the Part's any-sign share count stands.
+  static bool fcf_per_share(const Record& r, const Config&) {
+    return quality::above(
+        ratio(quality::terms::free_cash_flow.eval(r.data), r.data.shares_outstanding, Divisor::NonZero), 0.0);
+  }
+  static bool operating_margin(const Record& r, const Config&) {
+    return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
+  }
+  static constexpr std::array criteria = {
+      Criterion{"research intensity", &research},      Criterion{"positive revenue", &revenue},
+      Criterion{"gross margin", &gross_margin},        Criterion{"asset turnover", &turnover},
+      Criterion{"working capital turnover", &wc_turnover}, Criterion{"return on assets", &roa},
+      Criterion{"free cash flow per share", &fcf_per_share}, Criterion{"positive operating margin", &operating_margin}};
+};
+
+// ---- returns on capital ----
+
+struct DupontRoeConfig {
+  std::optional<double> min_roe, min_net_margin, min_asset_turnover, max_equity_multiplier;
+  std::optional<std::uint32_t> min_criteria_met;
+  static constexpr auto spec() {
+    using R = DupontRoeConfig;
+    return config::record<R>("DupontRoeConfig", "", config::field("minRoe", &R::min_roe, 0.15),
+                             config::field("minNetMargin", &R::min_net_margin, 0.05),
+                             config::field("minAssetTurnover", &R::min_asset_turnover, 0.7),
+                             config::field("maxEquityMultiplier", &R::max_equity_multiplier, 3.0),
+                             config::field("minCriteriaMet", &R::min_criteria_met, 3u));
+  }
+};
+
+struct DupontRoe : quality::Checklist<DupontRoeConfig> {
+  static bool roe(const Record& r, const Config& c) {
+    return quality::above(quality::return_on_equity(r.data), *c.min_roe);
+  }
+  static bool net_margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::net_margin(r.data), *c.min_net_margin);
+  }
+  static bool turnover(const Record& r, const Config& c) {
+    return quality::above(r.data.asset_turnover, *c.min_asset_turnover);
+  }
+  // From liabilities over equity, not from total assets.
+  static bool equity_multiplier(const Record& r, const Config& c) {
+    auto leverage = ratio(r.data.total_liabilities, r.data.shareholders_equity, Divisor::Positive);
+    return leverage && 1.0 + *leverage < *c.max_equity_multiplier;
+  }
+  static constexpr std::array criteria = {Criterion{"return on equity", &roe}, Criterion{"net margin", &net_margin},
+                                          Criterion{"asset turnover", &turnover},
+                                          Criterion{"equity multiplier", &equity_multiplier}};
+};
+
+struct ReturnOnCapitalConfig {
+  std::optional<double> roe_threshold, roa_threshold, roic_threshold;
+  std::optional<std::uint32_t> min_criteria_met;
+  static constexpr auto spec() {
+    using R = ReturnOnCapitalConfig;
+    return config::record<R>("ReturnOnCapitalConfig", "", config::field("roeThreshold", &R::roe_threshold, 0.15),
+                             config::field("roaThreshold", &R::roa_threshold, 0.05),
+                             config::field("roicThreshold", &R::roic_threshold, 0.1),
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u));
+  }
+};
+
+struct ReturnOnCapital : quality::Checklist<ReturnOnCapitalConfig> {
+  static bool roe(const Record& r, const Config& c) {
+    return quality::above(quality::return_on_equity(r.data), *c.roe_threshold);
+  }
+  static bool roa(const Record& r, const Config& c) {
+    return quality::above(quality::factor::return_on_assets(r.data), *c.roa_threshold);
+  }
+  static bool roic(const Record& r, const Config& c) {
+    return quality::above(quality::return_on_invested_capital(r.data), *c.roic_threshold);
+  }
+  static constexpr std::array criteria = {Criterion{"return on equity", &roe}, Criterion{"return on assets", &roa},
+                                          Criterion{"return on invested capital", &roic}};
+};
+
+// ---- margin levels ----
+
+// The two margin records share their keys but not their defaults or names.
+template <config::RecordName Name, double Threshold>
+struct MarginLevelConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> margin_threshold;
+  std::optional<std::uint32_t> increasing_periods;  // accepted, not read: one report has no trend
+  static constexpr auto spec() {
+    using R = MarginLevelConfig;
+    return config::record<R>(Name.view(), "", config::field("minCriteriaMet", &R::min_criteria_met, 3u),
+                             config::field("marginThreshold", &R::margin_threshold, Threshold),
+                             config::field("increasingPeriods", &R::increasing_periods, 4u));
+  }
+};
+using MarginChecklistConfig = MarginLevelConfig<"MarginChecklistConfig", 0.15>;
+using EbitdaMarginConfig = MarginLevelConfig<"EbitdaMarginConfig", 0.2>;
+
+struct OperatingMargin : quality::Checklist<MarginChecklistConfig> {
+  static bool margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::operating_profit_margin(r.data), *c.margin_threshold);
+  }
+  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
+  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
+  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
+  static constexpr std::array criteria = {Criterion{"operating margin", &margin}, Criterion{"positive revenue", &revenue},
+                                          Criterion{"positive operating income", &income},
+                                          Criterion{"positive operating cash flow", &cash_flow}};
+};
+
+struct EbitdaMargin : quality::Checklist<EbitdaMarginConfig> {
+  static bool margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::ebitda_margin(r.data), *c.margin_threshold);
+  }
+  static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
+  static bool fcf_margin(const Record& r, const Config&) {
+    return quality::above(ratio(quality::terms::free_cash_flow.eval(r.data), r.data.revenue, Divisor::NonZero), 0.1);
+  }
+  static bool capex_cover(const Record& r, const Config&) {
+    return r.data.ebitda && r.data.capital_expenditure && *r.data.ebitda > *r.data.capital_expenditure;
+  }
+  static constexpr std::array criteria = {Criterion{"EBITDA margin", &margin}, Criterion{"positive EBITDA", &ebitda},
+                                          Criterion{"free cash flow margin", &fcf_margin},
+                                          Criterion{"capital expenditure cover", &capex_cover}};
+};
+
+struct GrossProfitConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> margin_threshold;
+  // Accepted, not read: one report has no history to be stable over.
+  std::optional<std::uint32_t> stability_period;
+  std::optional<double> variance;
+  static constexpr auto spec() {
+    using R = GrossProfitConfig;
+    return config::record<R>("GrossProfitConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("marginThreshold", &R::margin_threshold, 0.2),
+                             config::field("stabilityPeriod", &R::stability_period, 4u),
+                             config::field("variance", &R::variance, 0.05));
+  }
+};
+
+// The margin comes from revenue and its cost; gross profit only shows its sign.
+struct GrossProfitAnalysis : quality::Checklist<GrossProfitConfig> {
+  static bool margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::gross_margin(r.data), *c.margin_threshold);
+  }
+  static bool gross_profit(const Record& r, const Config&) { return quality::above(r.data.gross_profit, 0.0); }
+  static bool revenue_above_cost(const Record& r, const Config&) {
+    return r.data.revenue.value_or(0.0) > r.data.cost_of_revenue.value_or(0.0);
+  }
+  static constexpr std::array criteria = {Criterion{"gross margin", &margin},
+                                          Criterion{"positive gross profit", &gross_profit},
+                                          Criterion{"revenue above cost of revenue", &revenue_above_cost}};
+};
+
+// ---- margins above a threshold ----
+
+struct MarginExpansionConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> margin_expansion_threshold;
+  std::optional<std::uint32_t> periods;  // accepted, not read: one report has no history
+  static constexpr auto spec() {
+    using R = MarginExpansionConfig;
+    return config::record<R>("MarginExpansionConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("marginExpansionThreshold", &R::margin_expansion_threshold, 0.05),
+                             config::field("periods", &R::periods, 20u));
+  }
+};
+
+// A net margin that cannot be formed counts as 0 and is still tested.
+struct FiveYearMarginExpansion : quality::Checklist<MarginExpansionConfig> {
+  static double margin(const Record& r) { return quality::factor::net_margin(r.data).value_or(0.0); }
+  static bool positive(const Record& r, const Config&) { return margin(r) > 0.0; }
+  static bool above_threshold(const Record& r, const Config& c) { return margin(r) > *c.margin_expansion_threshold; }
+  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
+  static constexpr std::array criteria = {Criterion{"positive net margin", &positive},
+                                          Criterion{"net margin above threshold", &above_threshold},
+                                          Criterion{"positive operating income", &income}};
+};
+
+struct ExpenseSurpriseConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> expense_beat_threshold;  // accepted, not read: the reports carry no estimates
+  std::optional<double> margin_expansion_threshold;
+  static constexpr auto spec() {
+    using R = ExpenseSurpriseConfig;
+    return config::record<R>("ExpenseSurpriseConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("expenseBeatThreshold", &R::expense_beat_threshold, 0.05),
+                             config::field("marginExpansionThreshold", &R::margin_expansion_threshold, 0.02));
+  }
+};
+
+struct ExpenseSurpriseDetector : quality::Checklist<ExpenseSurpriseConfig> {
+  static bool operating_margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::operating_profit_margin(r.data), *c.margin_expansion_threshold);
+  }
+  static bool net_margin(const Record& r, const Config& c) {
+    return quality::above(quality::factor::net_margin(r.data), *c.margin_expansion_threshold);
+  }
+  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
+  static constexpr std::array criteria = {Criterion{"operating margin", &operating_margin},
+                                          Criterion{"net margin", &net_margin},
+                                          Criterion{"positive operating cash flow", &cash_flow}};
+};
+
+// ---- earnings backed by cash ----
+
+struct EarningsQualityConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> sloan_max_ratio, cash_flow_coverage;
+  static constexpr auto spec() {
+    using R = EarningsQualityConfig;
+    return config::record<R>("EarningsQualityConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("sloanMaxRatio", &R::sloan_max_ratio, 0.1),
+                             config::field("cashFlowCoverage", &R::cash_flow_coverage, 1.2));
+  }
+};
+
+struct EarningsQualityAnalysis : quality::Checklist<EarningsQualityConfig> {
+  static bool gate(const Record& r, const Config&) { return r.data.net_income.has_value(); }
+  // Cash far above earnings is as suspect as cash far below them.
+  static bool accruals(const Record& r, const Config& c) {
+    if (!r.data.net_income || !r.data.operating_cash_flow) return false;
+    const double gap = std::fabs(*r.data.net_income - *r.data.operating_cash_flow);
+    return quality::below(ratio(gap, r.data.total_assets, Divisor::Positive), *c.sloan_max_ratio);
+  }
+  static bool coverage(const Record& r, const Config& c) {
+    return quality::above(ratio(r.data.operating_cash_flow, r.data.net_income, Divisor::Positive),
+                          *c.cash_flow_coverage);
+  }
+  static bool eps(const Record& r, const Config&) {
+    return quality::above(r.data.net_income, 0.0) && quality::above(r.data.eps, 0.0);
+  }
+  static constexpr std::array criteria = {Criterion{"accrual ratio", &accruals}, Criterion{"cash flow coverage", &coverage},
+                                          Criterion{"positive earnings per share", &eps}};
+};
+
+struct OcfAnalysisConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> ocf_margin_threshold;
+  std::optional<std::uint32_t> growth_periods;  // accepted, not read: one report has no growth
+  static constexpr auto spec() {
+    using R = OcfAnalysisConfig;
+    return config::record<R>("OcfAnalysisConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("ocfMarginThreshold", &R::ocf_margin_threshold, 0.1),
+                             config::field("growthPeriods", &R::growth_periods, 4u));
+  }
+};
+
+// A positive cash flow weighs two points, so by default it decides alone.
+struct OperatingCashflowAnalysis : quality::Checklist<OcfAnalysisConfig> {
+  static bool gate(const Record& r, const Config&) { return r.data.operating_cash_flow.has_value(); }
+  static bool margin(const Record& r, const Config& c) {
+    return quality::above(ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::Positive),
+                          *c.ocf_margin_threshold);
+  }
+  static bool positive(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
+  static constexpr std::array criteria = {Criterion{"cash flow margin", &margin},
+                                          Criterion{"positive cash flow", &positive, 2}};
+};
+
+struct EpsVsFcfDivergenceConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> max_divergence, fcf_threshold;
+  static constexpr auto spec() {
+    using R = EpsVsFcfDivergenceConfig;
+    return config::record<R>("EpsVsFcfDivergenceConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("maxDivergence", &R::max_divergence, 0.2),
+                             config::field("fcfThreshold", &R::fcf_threshold, 0.0));
+  }
+};
+
+// Free cash flow per share over any share count but zero: it is a per-share
+// amount, not a price.
+struct EpsVsFcfDivergence : quality::Checklist<EpsVsFcfDivergenceConfig> {
+  static quality::Figure fcf_per_share(const Record& r) {
+    return ratio(quality::terms::free_cash_flow.eval(r.data), r.data.shares_outstanding, Divisor::NonZero);
+  }
+  static bool gate(const Record& r, const Config&) { return fcf_per_share(r).has_value(); }
+  static bool divergence(const Record& r, const Config& c) {
+    auto fcf = fcf_per_share(r);
+    if (!r.data.eps || !fcf) return false;
+    const double gap = std::fabs(*r.data.eps - *fcf);
+    return quality::below(ratio(gap, r.data.eps, Divisor::Positive), *c.max_divergence);
+  }
+  static bool level(const Record& r, const Config& c) { return quality::above(fcf_per_share(r), *c.fcf_threshold); }
+  static bool backing(const Record& r, const Config&) {
+    return r.data.eps && quality::above(fcf_per_share(r), *r.data.eps);
+  }
+  static constexpr std::array criteria = {Criterion{"divergence", &divergence}, Criterion{"free cash flow level", &level},
+                                          Criterion{"cash backing of earnings", &backing}};
+};
+
+// ---- operating profitability ----
+
+struct OperatingLeverageConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> min_operating_leverage;
+  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
+  static constexpr auto spec() {
+    using R = OperatingLeverageConfig;
+    return config::record<R>("OperatingLeverageConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("minOperatingLeverage", &R::min_operating_leverage, 1.5),
+                             config::field("improvingPeriods", &R::improving_periods, 4u));
+  }
+};
+
+// The leverage here is costs and expenses over revenue.
+struct OperatingLeverageTrend : quality::Checklist<OperatingLeverageConfig> {
+  static bool margin(const Record& r, const Config&) {
+    return quality::above(ratio(r.data.operating_income, r.data.revenue, Divisor::Positive), 0.0);
+  }
+  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
+  static bool cost_ratio(const Record& r, const Config& c) {
+    return quality::above(ratio(r.data.cost_and_expenses, r.data.revenue, Divisor::Positive),
+                          *c.min_operating_leverage);
+  }
+  static constexpr std::array criteria = {Criterion{"positive operating margin", &margin},
+                                          Criterion{"positive operating income", &income},
+                                          Criterion{"cost ratio", &cost_ratio}};
+};
+
+struct EbitdaGrowthVsCompetitionConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> growth_premium;
+  std::optional<std::uint32_t> period;  // accepted, not read: the reports hold no peers
+  static constexpr auto spec() {
+    using R = EbitdaGrowthVsCompetitionConfig;
+    return config::record<R>("EbitdaGrowthVsCompetitionConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("growthPremium", &R::growth_premium, 0.05),
+                             config::field("period", &R::period, 5u));
+  }
+};
+
+struct EbitdaGrowthVsCompetition : quality::Checklist<EbitdaGrowthVsCompetitionConfig> {
+  static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
+  static bool premium(const Record& r, const Config& c) {
+    return quality::above(quality::factor::ebitda_margin(r.data), *c.growth_premium);
+  }
+  static bool operating_margin(const Record& r, const Config&) {
+    return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
+  }
+  static constexpr std::array criteria = {Criterion{"positive EBITDA", &ebitda}, Criterion{"margin premium", &premium},
+                                          Criterion{"positive operating margin", &operating_margin}};
+};
+
+// ---- efficiency ----
+
+struct RevenueAssetsEfficiencyConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> revenue_to_assets_threshold;
+  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
+  static constexpr auto spec() {
+    using R = RevenueAssetsEfficiencyConfig;
+    return config::record<R>("RevenueAssetsEfficiencyConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("revenueToAssetsThreshold", &R::revenue_to_assets_threshold, 0.5),
+                             config::field("improvingPeriods", &R::improving_periods));
+  }
+};
+
+struct RevenueAssetsEfficiency : quality::Checklist<RevenueAssetsEfficiencyConfig> {
+  static bool revenue_to_assets(const Record& r, const Config& c) {
+    return quality::above(quality::factor::asset_turnover(r.data), *c.revenue_to_assets_threshold);
+  }
+  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
+  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 1.0); }
+  static constexpr std::array criteria = {Criterion{"revenue to assets", &revenue_to_assets},
+                                          Criterion{"positive revenue", &revenue},
+                                          Criterion{"asset turnover", &turnover}};
+};
+
+struct RevenueDiversificationConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> max_revenue_concentration, min_customer_count;
+  static constexpr auto spec() {
+    using R = RevenueDiversificationConfig;
+    return config::record<R>("RevenueDiversificationConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("maxRevenueConcentration", &R::max_revenue_concentration, 0.3),
+                             config::field("minCustomerCount", &R::min_customer_count, 1000.0));
+  }
+};
+
+// The reports name no customers: the asset base and the market size stand in,
+// each a lower bound.
+struct RevenueDiversificationProxy : quality::Checklist<RevenueDiversificationConfig> {
+  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
+  static bool asset_base(const Record& r, const Config& c) {
+    return quality::above(r.data.total_assets, *c.min_customer_count);
+  }
+  static bool market_size(const Record& r, const Config& c) {
+    return quality::above(r.data.market_cap, *c.max_revenue_concentration);
+  }
+  static constexpr std::array criteria = {Criterion{"positive revenue", &revenue}, Criterion{"asset base", &asset_base},
+                                          Criterion{"market size", &market_size}};
+};
+
+struct RevenuePerEmployeeConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> revenue_per_employee_threshold;
+  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
+  static constexpr auto spec() {
+    using R = RevenuePerEmployeeConfig;
+    return config::record<R>("RevenuePerEmployeeConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("revenuePerEmployeeThreshold", &R::revenue_per_employee_threshold, 200000.0),
+                             config::field("improvingPeriods", &R::improving_periods));
+  }
+};
+
+// The reports carry no head count: revenue itself is held to the bound.
+struct RevenuePerEmployee : quality::Checklist<RevenuePerEmployeeConfig> {
+  static bool revenue(const Record& r, const Config& c) {
+    return quality::above(r.data.revenue, *c.revenue_per_employee_threshold);
+  }
+  static bool operating_income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
+  static bool net_income(const Record& r, const Config&) { return quality::above(r.data.net_income, 0.0); }
+  static constexpr std::array criteria = {Criterion{"revenue level", &revenue},
+                                          Criterion{"positive operating income", &operating_income},
+                                          Criterion{"positive net income", &net_income}};
+};
+
+struct RndIntensityConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> min_rnd_intensity, max_rnd_intensity;
+  static constexpr auto spec() {
+    using R = RndIntensityConfig;
+    return config::record<R>("RndIntensityConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("minRndIntensity", &R::min_rnd_intensity, 0.05),
+                             config::field("maxRndIntensity", &R::max_rnd_intensity, 0.2));
+  }
+};
+
+struct RndIntensityTracker : quality::Checklist<RndIntensityConfig> {
+  // Both ends of the band belong to it.
+  static bool intensity(const Record& r, const Config& c) {
+    auto x = quality::factor::r_and_d_to_revenue(r.data);
+    return x && *x >= *c.min_rnd_intensity && *x <= *c.max_rnd_intensity;
+  }
+  static bool spending(const Record& r, const Config&) {
+    return quality::above(r.data.research_and_development_expenses, 0.0);
+  }
+  static bool covered(const Record& r, const Config&) {
+    return r.data.operating_income.value_or(0.0) > r.data.research_and_development_expenses.value_or(0.0);
+  }
+  static constexpr std::array criteria = {Criterion{"intensity in band", &intensity},
+                                          Criterion{"research spending", &spending},
+                                          Criterion{"operating income covers research", &covered}};
+};
+
+struct RoicDurabilityConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> min_roic_threshold;
+  // Accepted, not read: one report has no history to be volatile or trend over.
+  std::optional<double> volatility_threshold, trend_threshold;
+  static constexpr auto spec() {
+    using R = RoicDurabilityConfig;
+    return config::record<R>("RoicDurabilityConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 3u),
+                             config::field("minRoicThreshold", &R::min_roic_threshold, 0.08),
+                             config::field("volatilityThreshold", &R::volatility_threshold),
+                             config::field("trendThreshold", &R::trend_threshold));
+  }
+};
+
+struct RoicDurabilitySweep : quality::Checklist<RoicDurabilityConfig> {
+  static bool roic(const Record& r, const Config& c) {
+    return quality::above(quality::return_on_invested_capital(r.data), *c.min_roic_threshold);
+  }
+  static bool roe(const Record& r, const Config&) { return quality::above(quality::return_on_equity(r.data), 0.0); }
+  static bool net_income(const Record& r, const Config&) { return quality::above(r.data.net_income, 0.0); }
+  static bool operating_income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
+  static constexpr std::array criteria = {Criterion{"return on invested capital", &roic},
+                                          Criterion{"return on equity", &roe},
+                                          Criterion{"positive net income", &net_income},
+                                          Criterion{"positive operating income", &operating_income}};
+};
+
+struct WorkingCapitalEfficiencyConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> current_ratio_threshold, working_capital_threshold, turnover_threshold;
+  static constexpr auto spec() {
+    using R = WorkingCapitalEfficiencyConfig;
+    return config::record<R>("WorkingCapitalEfficiencyConfig", "",
+                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
+                             config::field("currentRatioThreshold", &R::current_ratio_threshold, 1.5),
+                             config::field("workingCapitalThreshold", &R::working_capital_threshold, 0.0),
+                             config::field("turnoverThreshold", &R::turnover_threshold, 2.0));
+  }
+};
+
+// The turnover needs a positive working capital whatever its own threshold.
+struct WorkingCapitalEfficiency : quality::Checklist<WorkingCapitalEfficiencyConfig> {
+  static bool current_ratio(const Record& r, const Config& c) {
+    return quality::above(quality::factor::current_ratio(r.data), *c.current_ratio_threshold);
+  }
+  static bool working_capital(const Record& r, const Config& c) {
+    return quality::above(quality::factor::working_capital(r.data), *c.working_capital_threshold);
+  }
+  static bool turnover(const Record& r, const Config& c) {
+    return quality::above(quality::factor::working_capital_turnover(r.data), *c.turnover_threshold);
+  }
+  static constexpr std::array criteria = {Criterion{"current ratio", &current_ratio},
+                                          Criterion{"working capital", &working_capital},
+                                          Criterion{"working capital turnover", &turnover}};
+};
+
+}  // namespace velmoric::strategies::fundamentals

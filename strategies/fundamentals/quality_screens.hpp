@@ -230,7 +230,7 @@ struct PhilipFisher : quality::Checklist<QualityChecklistConfig> {
   static bool roa(const Record& r, const Config&) {
     return quality::above(quality::factor::return_on_assets(r.data), 0.08);
   }
-  // A per-share cash flow, not a price: the Part's any-sign share count stands.
+  // A per-share cash flow, not a price: a share count of either sign but 0 serves.
   static bool fcf_per_share(const Record& r, const Config&) {
     return quality::above(
         ratio(quality::terms::free_cash_flow.eval(r.data), r.data.shares_outstanding, Divisor::NonZero), 0.0);

@@ -17,8 +17,8 @@
 //     are worth at least that many points (so 0 flags every record). A criterion is worth 1 point
 //     unless it names its weight; an optional `static bool gate(const Record&, const Context&)`
 //     that fails leaves the record with no points at all. A checklist whose criteria also read
-//     the record just before in list order declares `using Subject = WithPrevious<Record>` and
-//     its criteria take that in place of the record;
+//     the record just before in list order declares `using Subject = WithPrevious<Record>`, and
+//     its criteria and gate take that in place of the record;
 //   - `static void mark(std::span<const Record>, const Context&, std::span<std::int8_t>)`: the list
 //     judged as a whole (a ranking).
 // Context is the configuration with its defaults in place, unless S declares

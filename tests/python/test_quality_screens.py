@@ -1,4 +1,5 @@
 """The quality screens over company reports: their configuration records and their criteria."""
+import collections
 import math
 import random
 
@@ -195,6 +196,8 @@ def test_equivalent_configurations(name, mixed_reports):
                    dict.fromkeys(keys, math.nan), published, snake, [published[k] for k in keys]]:
         assert run(name, mixed_reports, config).tolist() == expected.tolist(), config
     assert run(name, points=tuple(mixed_reports), config=None).tolist() == expected.tolist()
+    # a sequence that is not a list takes the converting road and must agree
+    assert run(name, collections.UserList(mixed_reports), {}).tolist() == expected.tolist()
 
 
 @pytest.mark.parametrize("name", NAMES)

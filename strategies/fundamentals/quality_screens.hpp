@@ -87,6 +87,23 @@ struct Checklist {
 
 }  // namespace quality
 
+// The checklists of one threshold that also take a count of periods: one
+// report has no history to look over, so the count is type-checked and never
+// read.
+template <config::RecordName Name, std::uint32_t Count, config::RecordName Key, double Threshold,
+          config::RecordName Periods, std::uint32_t PeriodsDefault>
+struct ThresholdConfig {
+  std::optional<std::uint32_t> min_criteria_met;
+  std::optional<double> threshold;
+  std::optional<std::uint32_t> periods;
+  static constexpr auto spec() {
+    using R = ThresholdConfig;
+    return config::record<R>(Name.view(), "", config::field("minCriteriaMet", &R::min_criteria_met, Count),
+                             config::field(Key.view(), &R::threshold, Threshold),
+                             config::field(Periods.view(), &R::periods, PeriodsDefault));
+  }
+};
+
 // ---- capital spending and cash conversion ----
 
 struct CapexDisciplineConfig {
@@ -125,20 +142,10 @@ inline quality::Figure cash_conversion(const records::FundamentalPoint& r) {
   return ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::NonZero);
 }
 
-struct CccAnalysisConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> ccc_threshold;
-  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
-  static constexpr auto spec() {
-    using R = CccAnalysisConfig;
-    return config::record<R>("CccAnalysisConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("cccThreshold", &R::ccc_threshold, 30.0),
-                             config::field("improvingPeriods", &R::improving_periods, 4u));
-  }
-};
+using CccAnalysisConfig = ThresholdConfig<"CccAnalysisConfig", 2u, "cccThreshold", 30.0, "improvingPeriods", 4u>;
 
 struct CccAnalysis : quality::Checklist<CccAnalysisConfig> {
-  static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.ccc_threshold); }
+  static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.threshold); }
   static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 6.0); }
   static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
   static constexpr std::array criteria = {Criterion{"cycle below threshold", &cycle},
@@ -309,36 +316,26 @@ struct ReturnOnCapital : quality::Checklist<ReturnOnCapitalConfig> {
 // ---- margin levels ----
 
 // The two margin records share their keys but not their defaults or names.
-template <config::RecordName Name, double Threshold>
-struct MarginLevelConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> margin_threshold;
-  std::optional<std::uint32_t> increasing_periods;  // accepted, not read: one report has no trend
-  static constexpr auto spec() {
-    using R = MarginLevelConfig;
-    return config::record<R>(Name.view(), "", config::field("minCriteriaMet", &R::min_criteria_met, 3u),
-                             config::field("marginThreshold", &R::margin_threshold, Threshold),
-                             config::field("increasingPeriods", &R::increasing_periods, 4u));
-  }
-};
-using MarginChecklistConfig = MarginLevelConfig<"MarginChecklistConfig", 0.15>;
-using EbitdaMarginConfig = MarginLevelConfig<"EbitdaMarginConfig", 0.2>;
+using MarginChecklistConfig =
+    ThresholdConfig<"MarginChecklistConfig", 3u, "marginThreshold", 0.15, "increasingPeriods", 4u>;
+using EbitdaMarginConfig = ThresholdConfig<"EbitdaMarginConfig", 3u, "marginThreshold", 0.2, "increasingPeriods", 4u>;
 
 struct OperatingMargin : quality::Checklist<MarginChecklistConfig> {
   static bool margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), *c.margin_threshold);
+    return quality::above(quality::factor::operating_profit_margin(r.data), *c.threshold);
   }
   static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
   static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
   static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
-  static constexpr std::array criteria = {Criterion{"operating margin", &margin}, Criterion{"positive revenue", &revenue},
+  static constexpr std::array criteria = {Criterion{"operating margin", &margin},
+                                          Criterion{"positive revenue", &revenue},
                                           Criterion{"positive operating income", &income},
                                           Criterion{"positive operating cash flow", &cash_flow}};
 };
 
 struct EbitdaMargin : quality::Checklist<EbitdaMarginConfig> {
   static bool margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::ebitda_margin(r.data), *c.margin_threshold);
+    return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
   }
   static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
   static bool fcf_margin(const Record& r, const Config&) {
@@ -383,23 +380,14 @@ struct GrossProfitAnalysis : quality::Checklist<GrossProfitConfig> {
 
 // ---- margins above a threshold ----
 
-struct MarginExpansionConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> margin_expansion_threshold;
-  std::optional<std::uint32_t> periods;  // accepted, not read: one report has no history
-  static constexpr auto spec() {
-    using R = MarginExpansionConfig;
-    return config::record<R>("MarginExpansionConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("marginExpansionThreshold", &R::margin_expansion_threshold, 0.05),
-                             config::field("periods", &R::periods, 20u));
-  }
-};
+using MarginExpansionConfig =
+    ThresholdConfig<"MarginExpansionConfig", 2u, "marginExpansionThreshold", 0.05, "periods", 20u>;
 
 // A net margin that cannot be formed counts as 0 and is still tested.
 struct FiveYearMarginExpansion : quality::Checklist<MarginExpansionConfig> {
   static double margin(const Record& r) { return quality::factor::net_margin(r.data).value_or(0.0); }
   static bool positive(const Record& r, const Config&) { return margin(r) > 0.0; }
-  static bool above_threshold(const Record& r, const Config& c) { return margin(r) > *c.margin_expansion_threshold; }
+  static bool above_threshold(const Record& r, const Config& c) { return margin(r) > *c.threshold; }
   static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
   static constexpr std::array criteria = {Criterion{"positive net margin", &positive},
                                           Criterion{"net margin above threshold", &above_threshold},
@@ -459,28 +447,18 @@ struct EarningsQualityAnalysis : quality::Checklist<EarningsQualityConfig> {
   static bool eps(const Record& r, const Config&) {
     return quality::above(r.data.net_income, 0.0) && quality::above(r.data.eps, 0.0);
   }
-  static constexpr std::array criteria = {Criterion{"accrual ratio", &accruals}, Criterion{"cash flow coverage", &coverage},
+  static constexpr std::array criteria = {Criterion{"accrual ratio", &accruals},
+                                          Criterion{"cash flow coverage", &coverage},
                                           Criterion{"positive earnings per share", &eps}};
 };
 
-struct OcfAnalysisConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> ocf_margin_threshold;
-  std::optional<std::uint32_t> growth_periods;  // accepted, not read: one report has no growth
-  static constexpr auto spec() {
-    using R = OcfAnalysisConfig;
-    return config::record<R>("OcfAnalysisConfig", "", config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("ocfMarginThreshold", &R::ocf_margin_threshold, 0.1),
-                             config::field("growthPeriods", &R::growth_periods, 4u));
-  }
-};
+using OcfAnalysisConfig = ThresholdConfig<"OcfAnalysisConfig", 2u, "ocfMarginThreshold", 0.1, "growthPeriods", 4u>;
 
 // A positive cash flow weighs two points, so by default it decides alone.
 struct OperatingCashflowAnalysis : quality::Checklist<OcfAnalysisConfig> {
   static bool gate(const Record& r, const Config&) { return r.data.operating_cash_flow.has_value(); }
   static bool margin(const Record& r, const Config& c) {
-    return quality::above(ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::Positive),
-                          *c.ocf_margin_threshold);
+    return quality::above(ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::Positive), *c.threshold);
   }
   static bool positive(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
   static constexpr std::array criteria = {Criterion{"cash flow margin", &margin},
@@ -516,24 +494,15 @@ struct EpsVsFcfDivergence : quality::Checklist<EpsVsFcfDivergenceConfig> {
   static bool backing(const Record& r, const Config&) {
     return r.data.eps && quality::above(fcf_per_share(r), *r.data.eps);
   }
-  static constexpr std::array criteria = {Criterion{"divergence", &divergence}, Criterion{"free cash flow level", &level},
+  static constexpr std::array criteria = {Criterion{"divergence", &divergence},
+                                          Criterion{"free cash flow level", &level},
                                           Criterion{"cash backing of earnings", &backing}};
 };
 
 // ---- operating profitability ----
 
-struct OperatingLeverageConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> min_operating_leverage;
-  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
-  static constexpr auto spec() {
-    using R = OperatingLeverageConfig;
-    return config::record<R>("OperatingLeverageConfig", "",
-                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("minOperatingLeverage", &R::min_operating_leverage, 1.5),
-                             config::field("improvingPeriods", &R::improving_periods, 4u));
-  }
-};
+using OperatingLeverageConfig =
+    ThresholdConfig<"OperatingLeverageConfig", 2u, "minOperatingLeverage", 1.5, "improvingPeriods", 4u>;
 
 // The leverage here is costs and expenses over revenue.
 struct OperatingLeverageTrend : quality::Checklist<OperatingLeverageConfig> {
@@ -542,31 +511,20 @@ struct OperatingLeverageTrend : quality::Checklist<OperatingLeverageConfig> {
   }
   static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
   static bool cost_ratio(const Record& r, const Config& c) {
-    return quality::above(ratio(r.data.cost_and_expenses, r.data.revenue, Divisor::Positive),
-                          *c.min_operating_leverage);
+    return quality::above(ratio(r.data.cost_and_expenses, r.data.revenue, Divisor::Positive), *c.threshold);
   }
   static constexpr std::array criteria = {Criterion{"positive operating margin", &margin},
                                           Criterion{"positive operating income", &income},
                                           Criterion{"cost ratio", &cost_ratio}};
 };
 
-struct EbitdaGrowthVsCompetitionConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> growth_premium;
-  std::optional<std::uint32_t> period;  // accepted, not read: the reports hold no peers
-  static constexpr auto spec() {
-    using R = EbitdaGrowthVsCompetitionConfig;
-    return config::record<R>("EbitdaGrowthVsCompetitionConfig", "",
-                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("growthPremium", &R::growth_premium, 0.05),
-                             config::field("period", &R::period, 5u));
-  }
-};
+using EbitdaGrowthVsCompetitionConfig =
+    ThresholdConfig<"EbitdaGrowthVsCompetitionConfig", 2u, "growthPremium", 0.05, "period", 5u>;
 
 struct EbitdaGrowthVsCompetition : quality::Checklist<EbitdaGrowthVsCompetitionConfig> {
   static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
   static bool premium(const Record& r, const Config& c) {
-    return quality::above(quality::factor::ebitda_margin(r.data), *c.growth_premium);
+    return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
   }
   static bool operating_margin(const Record& r, const Config&) {
     return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
@@ -577,22 +535,12 @@ struct EbitdaGrowthVsCompetition : quality::Checklist<EbitdaGrowthVsCompetitionC
 
 // ---- efficiency ----
 
-struct RevenueAssetsEfficiencyConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> revenue_to_assets_threshold;
-  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
-  static constexpr auto spec() {
-    using R = RevenueAssetsEfficiencyConfig;
-    return config::record<R>("RevenueAssetsEfficiencyConfig", "",
-                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("revenueToAssetsThreshold", &R::revenue_to_assets_threshold, 0.5),
-                             config::field("improvingPeriods", &R::improving_periods));
-  }
-};
+using RevenueAssetsEfficiencyConfig =
+    ThresholdConfig<"RevenueAssetsEfficiencyConfig", 2u, "revenueToAssetsThreshold", 0.5, "improvingPeriods", 4u>;
 
 struct RevenueAssetsEfficiency : quality::Checklist<RevenueAssetsEfficiencyConfig> {
   static bool revenue_to_assets(const Record& r, const Config& c) {
-    return quality::above(quality::factor::asset_turnover(r.data), *c.revenue_to_assets_threshold);
+    return quality::above(quality::factor::asset_turnover(r.data), *c.threshold);
   }
   static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
   static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 1.0); }
@@ -627,23 +575,13 @@ struct RevenueDiversificationProxy : quality::Checklist<RevenueDiversificationCo
                                           Criterion{"market size", &market_size}};
 };
 
-struct RevenuePerEmployeeConfig {
-  std::optional<std::uint32_t> min_criteria_met;
-  std::optional<double> revenue_per_employee_threshold;
-  std::optional<std::uint32_t> improving_periods;  // accepted, not read: one report has no trend
-  static constexpr auto spec() {
-    using R = RevenuePerEmployeeConfig;
-    return config::record<R>("RevenuePerEmployeeConfig", "",
-                             config::field("minCriteriaMet", &R::min_criteria_met, 2u),
-                             config::field("revenuePerEmployeeThreshold", &R::revenue_per_employee_threshold, 200000.0),
-                             config::field("improvingPeriods", &R::improving_periods));
-  }
-};
+using RevenuePerEmployeeConfig =
+    ThresholdConfig<"RevenuePerEmployeeConfig", 2u, "revenuePerEmployeeThreshold", 200000.0, "improvingPeriods", 4u>;
 
 // The reports carry no head count: revenue itself is held to the bound.
 struct RevenuePerEmployee : quality::Checklist<RevenuePerEmployeeConfig> {
   static bool revenue(const Record& r, const Config& c) {
-    return quality::above(r.data.revenue, *c.revenue_per_employee_threshold);
+    return quality::above(r.data.revenue, *c.threshold);
   }
   static bool operating_income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
   static bool net_income(const Record& r, const Config&) { return quality::above(r.data.net_income, 0.0); }

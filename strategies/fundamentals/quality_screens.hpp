@@ -81,8 +81,14 @@ struct Checklist {
   using Subject = S;
   using Config = C;
   using Criterion = fundamentals::Criterion<S, C>;
+  using Data = FundamentalPointData;
   static constexpr std::string_view argument = "points";
   static std::uint32_t min_met(const C& c) { return *c.min_criteria_met; }
+  // The many criteria that a figure be reported above a fixed bound.
+  template <Figure Data::* F, double Bound = 0.0>
+  static bool figure_above(const Record& r, const C&) {
+    return above(r.data.*F, Bound);
+  }
 };
 
 }  // namespace quality
@@ -131,9 +137,10 @@ struct CapexDiscipline : quality::Checklist<CapexDisciplineConfig> {
     const auto& d = r.data;
     return d.operating_cash_flow && d.capital_expenditure && *d.operating_cash_flow > *d.capital_expenditure;
   }
-  static constexpr std::array criteria = {Criterion{"capital intensity", &intensity},
-                                          Criterion{"capital efficiency", &efficiency},
-                                          Criterion{"cash cover", &cash_cover}};
+  static constexpr std::array criteria = {
+      Criterion{"capital intensity", &intensity},
+      Criterion{"capital efficiency", &efficiency},
+      Criterion{"cash cover", &cash_cover}};
 };
 
 // The reports hold no receivables, inventories or payables: operating cash
@@ -146,11 +153,10 @@ using CccAnalysisConfig = ThresholdConfig<"CccAnalysisConfig", 2u, "cccThreshold
 
 struct CccAnalysis : quality::Checklist<CccAnalysisConfig> {
   static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.threshold); }
-  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 6.0); }
-  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
-  static constexpr std::array criteria = {Criterion{"cycle below threshold", &cycle},
-                                          Criterion{"asset turnover", &turnover},
-                                          Criterion{"positive cash flow", &cash_flow}};
+  static constexpr std::array criteria = {
+      Criterion{"cycle below threshold", &cycle},
+      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 6.0>},
+      Criterion{"positive cash flow", &figure_above<&Data::operating_cash_flow>}};
 };
 
 struct CccCheckConfig {
@@ -177,9 +183,10 @@ struct CccCheck : quality::Checklist<CccCheckConfig, WithPrevious<records::Funda
     return now && before && *before - *now > *c.min_improvement;
   }
   static bool positive(const Subject& s, const Config&) { return quality::above(cash_conversion(s.current), 0.0); }
-  static constexpr std::array criteria = {Criterion{"cycle below maximum", &cycle},
-                                          Criterion{"improvement", &improvement},
-                                          Criterion{"positive cycle", &positive}};
+  static constexpr std::array criteria = {
+      Criterion{"cycle below maximum", &cycle},
+      Criterion{"improvement", &improvement},
+      Criterion{"positive cycle", &positive}};
 };
 
 // ---- the eight-point checklists ----
@@ -206,8 +213,6 @@ struct CharlieMunger : quality::Checklist<QualityChecklistConfig> {
   static bool net_debt(const Record& r, const Config&) {
     return quality::below(quality::factor::net_debt_to_ebitda(r.data), 3.0);
   }
-  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 0.7); }
-  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
   static bool price_to_earnings(const Record& r, const Config&) {
     return quality::below(ratio(r.data.market_cap, r.data.net_income, Divisor::Positive), 25.0);
   }
@@ -215,10 +220,14 @@ struct CharlieMunger : quality::Checklist<QualityChecklistConfig> {
     return quality::above(quality::factor::debt_service_coverage_ratio(r.data), 10.0);
   }
   static constexpr std::array criteria = {
-      Criterion{"return on invested capital", &roic}, Criterion{"operating margin", &operating_margin},
-      Criterion{"free cash flow margin", &fcf_margin}, Criterion{"net debt to EBITDA", &net_debt},
-      Criterion{"asset turnover", &turnover},         Criterion{"positive revenue", &revenue},
-      Criterion{"price to earnings", &price_to_earnings}, Criterion{"interest coverage", &interest_coverage}};
+      Criterion{"return on invested capital", &roic},
+      Criterion{"operating margin", &operating_margin},
+      Criterion{"free cash flow margin", &fcf_margin},
+      Criterion{"net debt to EBITDA", &net_debt},
+      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 0.7>},
+      Criterion{"positive revenue", &figure_above<&Data::revenue>},
+      Criterion{"price to earnings", &price_to_earnings},
+      Criterion{"interest coverage", &interest_coverage}};
 };
 
 // Growth.
@@ -226,11 +235,9 @@ struct PhilipFisher : quality::Checklist<QualityChecklistConfig> {
   static bool research(const Record& r, const Config&) {
     return quality::above(quality::factor::r_and_d_to_revenue(r.data), 0.03);
   }
-  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
   static bool gross_margin(const Record& r, const Config&) {
     return quality::above(quality::factor::gross_margin(r.data), 0.3);
   }
-  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 0.5); }
   static bool wc_turnover(const Record& r, const Config&) {
     return quality::above(quality::factor::working_capital_turnover(r.data), 4.0);
   }
@@ -246,10 +253,14 @@ struct PhilipFisher : quality::Checklist<QualityChecklistConfig> {
     return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
   }
   static constexpr std::array criteria = {
-      Criterion{"research intensity", &research},      Criterion{"positive revenue", &revenue},
-      Criterion{"gross margin", &gross_margin},        Criterion{"asset turnover", &turnover},
-      Criterion{"working capital turnover", &wc_turnover}, Criterion{"return on assets", &roa},
-      Criterion{"free cash flow per share", &fcf_per_share}, Criterion{"positive operating margin", &operating_margin}};
+      Criterion{"research intensity", &research},
+      Criterion{"positive revenue", &figure_above<&Data::revenue>},
+      Criterion{"gross margin", &gross_margin},
+      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 0.5>},
+      Criterion{"working capital turnover", &wc_turnover},
+      Criterion{"return on assets", &roa},
+      Criterion{"free cash flow per share", &fcf_per_share},
+      Criterion{"positive operating margin", &operating_margin}};
 };
 
 // ---- returns on capital ----
@@ -282,9 +293,11 @@ struct DupontRoe : quality::Checklist<DupontRoeConfig> {
     auto leverage = ratio(r.data.total_liabilities, r.data.shareholders_equity, Divisor::Positive);
     return leverage && 1.0 + *leverage < *c.max_equity_multiplier;
   }
-  static constexpr std::array criteria = {Criterion{"return on equity", &roe}, Criterion{"net margin", &net_margin},
-                                          Criterion{"asset turnover", &turnover},
-                                          Criterion{"equity multiplier", &equity_multiplier}};
+  static constexpr std::array criteria = {
+      Criterion{"return on equity", &roe},
+      Criterion{"net margin", &net_margin},
+      Criterion{"asset turnover", &turnover},
+      Criterion{"equity multiplier", &equity_multiplier}};
 };
 
 struct ReturnOnCapitalConfig {
@@ -309,8 +322,10 @@ struct ReturnOnCapital : quality::Checklist<ReturnOnCapitalConfig> {
   static bool roic(const Record& r, const Config& c) {
     return quality::above(quality::return_on_invested_capital(r.data), *c.roic_threshold);
   }
-  static constexpr std::array criteria = {Criterion{"return on equity", &roe}, Criterion{"return on assets", &roa},
-                                          Criterion{"return on invested capital", &roic}};
+  static constexpr std::array criteria = {
+      Criterion{"return on equity", &roe},
+      Criterion{"return on assets", &roa},
+      Criterion{"return on invested capital", &roic}};
 };
 
 // ---- margin levels ----
@@ -324,29 +339,28 @@ struct OperatingMargin : quality::Checklist<MarginChecklistConfig> {
   static bool margin(const Record& r, const Config& c) {
     return quality::above(quality::factor::operating_profit_margin(r.data), *c.threshold);
   }
-  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
-  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
-  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
-  static constexpr std::array criteria = {Criterion{"operating margin", &margin},
-                                          Criterion{"positive revenue", &revenue},
-                                          Criterion{"positive operating income", &income},
-                                          Criterion{"positive operating cash flow", &cash_flow}};
+  static constexpr std::array criteria = {
+      Criterion{"operating margin", &margin},
+      Criterion{"positive revenue", &figure_above<&Data::revenue>},
+      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
+      Criterion{"positive operating cash flow", &figure_above<&Data::operating_cash_flow>}};
 };
 
 struct EbitdaMargin : quality::Checklist<EbitdaMarginConfig> {
   static bool margin(const Record& r, const Config& c) {
     return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
   }
-  static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
   static bool fcf_margin(const Record& r, const Config&) {
     return quality::above(ratio(quality::terms::free_cash_flow.eval(r.data), r.data.revenue, Divisor::NonZero), 0.1);
   }
   static bool capex_cover(const Record& r, const Config&) {
     return r.data.ebitda && r.data.capital_expenditure && *r.data.ebitda > *r.data.capital_expenditure;
   }
-  static constexpr std::array criteria = {Criterion{"EBITDA margin", &margin}, Criterion{"positive EBITDA", &ebitda},
-                                          Criterion{"free cash flow margin", &fcf_margin},
-                                          Criterion{"capital expenditure cover", &capex_cover}};
+  static constexpr std::array criteria = {
+      Criterion{"EBITDA margin", &margin},
+      Criterion{"positive EBITDA", &figure_above<&Data::ebitda>},
+      Criterion{"free cash flow margin", &fcf_margin},
+      Criterion{"capital expenditure cover", &capex_cover}};
 };
 
 struct GrossProfitConfig {
@@ -369,13 +383,13 @@ struct GrossProfitAnalysis : quality::Checklist<GrossProfitConfig> {
   static bool margin(const Record& r, const Config& c) {
     return quality::above(quality::factor::gross_margin(r.data), *c.margin_threshold);
   }
-  static bool gross_profit(const Record& r, const Config&) { return quality::above(r.data.gross_profit, 0.0); }
   static bool revenue_above_cost(const Record& r, const Config&) {
     return r.data.revenue.value_or(0.0) > r.data.cost_of_revenue.value_or(0.0);
   }
-  static constexpr std::array criteria = {Criterion{"gross margin", &margin},
-                                          Criterion{"positive gross profit", &gross_profit},
-                                          Criterion{"revenue above cost of revenue", &revenue_above_cost}};
+  static constexpr std::array criteria = {
+      Criterion{"gross margin", &margin},
+      Criterion{"positive gross profit", &figure_above<&Data::gross_profit>},
+      Criterion{"revenue above cost of revenue", &revenue_above_cost}};
 };
 
 // ---- margins above a threshold ----
@@ -388,10 +402,10 @@ struct FiveYearMarginExpansion : quality::Checklist<MarginExpansionConfig> {
   static double margin(const Record& r) { return quality::factor::net_margin(r.data).value_or(0.0); }
   static bool positive(const Record& r, const Config&) { return margin(r) > 0.0; }
   static bool above_threshold(const Record& r, const Config& c) { return margin(r) > *c.threshold; }
-  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
-  static constexpr std::array criteria = {Criterion{"positive net margin", &positive},
-                                          Criterion{"net margin above threshold", &above_threshold},
-                                          Criterion{"positive operating income", &income}};
+  static constexpr std::array criteria = {
+      Criterion{"positive net margin", &positive},
+      Criterion{"net margin above threshold", &above_threshold},
+      Criterion{"positive operating income", &figure_above<&Data::operating_income>}};
 };
 
 struct ExpenseSurpriseConfig {
@@ -413,10 +427,10 @@ struct ExpenseSurpriseDetector : quality::Checklist<ExpenseSurpriseConfig> {
   static bool net_margin(const Record& r, const Config& c) {
     return quality::above(quality::factor::net_margin(r.data), *c.margin_expansion_threshold);
   }
-  static bool cash_flow(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
-  static constexpr std::array criteria = {Criterion{"operating margin", &operating_margin},
-                                          Criterion{"net margin", &net_margin},
-                                          Criterion{"positive operating cash flow", &cash_flow}};
+  static constexpr std::array criteria = {
+      Criterion{"operating margin", &operating_margin},
+      Criterion{"net margin", &net_margin},
+      Criterion{"positive operating cash flow", &figure_above<&Data::operating_cash_flow>}};
 };
 
 // ---- earnings backed by cash ----
@@ -447,9 +461,10 @@ struct EarningsQualityAnalysis : quality::Checklist<EarningsQualityConfig> {
   static bool eps(const Record& r, const Config&) {
     return quality::above(r.data.net_income, 0.0) && quality::above(r.data.eps, 0.0);
   }
-  static constexpr std::array criteria = {Criterion{"accrual ratio", &accruals},
-                                          Criterion{"cash flow coverage", &coverage},
-                                          Criterion{"positive earnings per share", &eps}};
+  static constexpr std::array criteria = {
+      Criterion{"accrual ratio", &accruals},
+      Criterion{"cash flow coverage", &coverage},
+      Criterion{"positive earnings per share", &eps}};
 };
 
 using OcfAnalysisConfig = ThresholdConfig<"OcfAnalysisConfig", 2u, "ocfMarginThreshold", 0.1, "growthPeriods", 4u>;
@@ -460,9 +475,9 @@ struct OperatingCashflowAnalysis : quality::Checklist<OcfAnalysisConfig> {
   static bool margin(const Record& r, const Config& c) {
     return quality::above(ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::Positive), *c.threshold);
   }
-  static bool positive(const Record& r, const Config&) { return quality::above(r.data.operating_cash_flow, 0.0); }
-  static constexpr std::array criteria = {Criterion{"cash flow margin", &margin},
-                                          Criterion{"positive cash flow", &positive, 2}};
+  static constexpr std::array criteria = {
+      Criterion{"cash flow margin", &margin},
+      Criterion{"positive cash flow", &figure_above<&Data::operating_cash_flow>, 2}};
 };
 
 struct EpsVsFcfDivergenceConfig {
@@ -494,9 +509,10 @@ struct EpsVsFcfDivergence : quality::Checklist<EpsVsFcfDivergenceConfig> {
   static bool backing(const Record& r, const Config&) {
     return r.data.eps && quality::above(fcf_per_share(r), *r.data.eps);
   }
-  static constexpr std::array criteria = {Criterion{"divergence", &divergence},
-                                          Criterion{"free cash flow level", &level},
-                                          Criterion{"cash backing of earnings", &backing}};
+  static constexpr std::array criteria = {
+      Criterion{"divergence", &divergence},
+      Criterion{"free cash flow level", &level},
+      Criterion{"cash backing of earnings", &backing}};
 };
 
 // ---- operating profitability ----
@@ -509,28 +525,29 @@ struct OperatingLeverageTrend : quality::Checklist<OperatingLeverageConfig> {
   static bool margin(const Record& r, const Config&) {
     return quality::above(ratio(r.data.operating_income, r.data.revenue, Divisor::Positive), 0.0);
   }
-  static bool income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
   static bool cost_ratio(const Record& r, const Config& c) {
     return quality::above(ratio(r.data.cost_and_expenses, r.data.revenue, Divisor::Positive), *c.threshold);
   }
-  static constexpr std::array criteria = {Criterion{"positive operating margin", &margin},
-                                          Criterion{"positive operating income", &income},
-                                          Criterion{"cost ratio", &cost_ratio}};
+  static constexpr std::array criteria = {
+      Criterion{"positive operating margin", &margin},
+      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
+      Criterion{"cost ratio", &cost_ratio}};
 };
 
 using EbitdaGrowthVsCompetitionConfig =
     ThresholdConfig<"EbitdaGrowthVsCompetitionConfig", 2u, "growthPremium", 0.05, "period", 5u>;
 
 struct EbitdaGrowthVsCompetition : quality::Checklist<EbitdaGrowthVsCompetitionConfig> {
-  static bool ebitda(const Record& r, const Config&) { return quality::above(r.data.ebitda, 0.0); }
   static bool premium(const Record& r, const Config& c) {
     return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
   }
   static bool operating_margin(const Record& r, const Config&) {
     return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
   }
-  static constexpr std::array criteria = {Criterion{"positive EBITDA", &ebitda}, Criterion{"margin premium", &premium},
-                                          Criterion{"positive operating margin", &operating_margin}};
+  static constexpr std::array criteria = {
+      Criterion{"positive EBITDA", &figure_above<&Data::ebitda>},
+      Criterion{"margin premium", &premium},
+      Criterion{"positive operating margin", &operating_margin}};
 };
 
 // ---- efficiency ----
@@ -542,11 +559,10 @@ struct RevenueAssetsEfficiency : quality::Checklist<RevenueAssetsEfficiencyConfi
   static bool revenue_to_assets(const Record& r, const Config& c) {
     return quality::above(quality::factor::asset_turnover(r.data), *c.threshold);
   }
-  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
-  static bool turnover(const Record& r, const Config&) { return quality::above(r.data.asset_turnover, 1.0); }
-  static constexpr std::array criteria = {Criterion{"revenue to assets", &revenue_to_assets},
-                                          Criterion{"positive revenue", &revenue},
-                                          Criterion{"asset turnover", &turnover}};
+  static constexpr std::array criteria = {
+      Criterion{"revenue to assets", &revenue_to_assets},
+      Criterion{"positive revenue", &figure_above<&Data::revenue>},
+      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 1.0>}};
 };
 
 struct RevenueDiversificationConfig {
@@ -564,15 +580,16 @@ struct RevenueDiversificationConfig {
 // The reports name no customers: the asset base and the market size stand in,
 // each a lower bound.
 struct RevenueDiversificationProxy : quality::Checklist<RevenueDiversificationConfig> {
-  static bool revenue(const Record& r, const Config&) { return quality::above(r.data.revenue, 0.0); }
   static bool asset_base(const Record& r, const Config& c) {
     return quality::above(r.data.total_assets, *c.min_customer_count);
   }
   static bool market_size(const Record& r, const Config& c) {
     return quality::above(r.data.market_cap, *c.max_revenue_concentration);
   }
-  static constexpr std::array criteria = {Criterion{"positive revenue", &revenue}, Criterion{"asset base", &asset_base},
-                                          Criterion{"market size", &market_size}};
+  static constexpr std::array criteria = {
+      Criterion{"positive revenue", &figure_above<&Data::revenue>},
+      Criterion{"asset base", &asset_base},
+      Criterion{"market size", &market_size}};
 };
 
 using RevenuePerEmployeeConfig =
@@ -583,11 +600,10 @@ struct RevenuePerEmployee : quality::Checklist<RevenuePerEmployeeConfig> {
   static bool revenue(const Record& r, const Config& c) {
     return quality::above(r.data.revenue, *c.threshold);
   }
-  static bool operating_income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
-  static bool net_income(const Record& r, const Config&) { return quality::above(r.data.net_income, 0.0); }
-  static constexpr std::array criteria = {Criterion{"revenue level", &revenue},
-                                          Criterion{"positive operating income", &operating_income},
-                                          Criterion{"positive net income", &net_income}};
+  static constexpr std::array criteria = {
+      Criterion{"revenue level", &revenue},
+      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
+      Criterion{"positive net income", &figure_above<&Data::net_income>}};
 };
 
 struct RndIntensityConfig {
@@ -607,15 +623,13 @@ struct RndIntensityTracker : quality::Checklist<RndIntensityConfig> {
     auto x = quality::factor::r_and_d_to_revenue(r.data);
     return x && *x >= *c.min_rnd_intensity && *x <= *c.max_rnd_intensity;
   }
-  static bool spending(const Record& r, const Config&) {
-    return quality::above(r.data.research_and_development_expenses, 0.0);
-  }
   static bool covered(const Record& r, const Config&) {
     return r.data.operating_income.value_or(0.0) > r.data.research_and_development_expenses.value_or(0.0);
   }
-  static constexpr std::array criteria = {Criterion{"intensity in band", &intensity},
-                                          Criterion{"research spending", &spending},
-                                          Criterion{"operating income covers research", &covered}};
+  static constexpr std::array criteria = {
+      Criterion{"intensity in band", &intensity},
+      Criterion{"research spending", &figure_above<&Data::research_and_development_expenses>},
+      Criterion{"operating income covers research", &covered}};
 };
 
 struct RoicDurabilityConfig {
@@ -637,12 +651,11 @@ struct RoicDurabilitySweep : quality::Checklist<RoicDurabilityConfig> {
     return quality::above(quality::return_on_invested_capital(r.data), *c.min_roic_threshold);
   }
   static bool roe(const Record& r, const Config&) { return quality::above(quality::return_on_equity(r.data), 0.0); }
-  static bool net_income(const Record& r, const Config&) { return quality::above(r.data.net_income, 0.0); }
-  static bool operating_income(const Record& r, const Config&) { return quality::above(r.data.operating_income, 0.0); }
-  static constexpr std::array criteria = {Criterion{"return on invested capital", &roic},
-                                          Criterion{"return on equity", &roe},
-                                          Criterion{"positive net income", &net_income},
-                                          Criterion{"positive operating income", &operating_income}};
+  static constexpr std::array criteria = {
+      Criterion{"return on invested capital", &roic},
+      Criterion{"return on equity", &roe},
+      Criterion{"positive net income", &figure_above<&Data::net_income>},
+      Criterion{"positive operating income", &figure_above<&Data::operating_income>}};
 };
 
 struct WorkingCapitalEfficiencyConfig {
@@ -669,9 +682,10 @@ struct WorkingCapitalEfficiency : quality::Checklist<WorkingCapitalEfficiencyCon
   static bool turnover(const Record& r, const Config& c) {
     return quality::above(quality::factor::working_capital_turnover(r.data), *c.turnover_threshold);
   }
-  static constexpr std::array criteria = {Criterion{"current ratio", &current_ratio},
-                                          Criterion{"working capital", &working_capital},
-                                          Criterion{"working capital turnover", &turnover}};
+  static constexpr std::array criteria = {
+      Criterion{"current ratio", &current_ratio},
+      Criterion{"working capital", &working_capital},
+      Criterion{"working capital turnover", &turnover}};
 };
 
 }  // namespace velmoric::strategies::fundamentals

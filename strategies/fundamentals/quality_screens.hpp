@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "core/config.hpp"
 #include "core/records.hpp"
@@ -72,6 +73,19 @@ inline Figure return_on_equity(const FundamentalPointData& d) {
 inline Figure return_on_invested_capital(const FundamentalPointData& d) {
   return ratio(d.operating_income, terms::invested_capital.eval(d), Divisor::Positive);
 }
+inline Figure price_to_earnings(const FundamentalPointData& d) {
+  return ratio(d.market_cap, d.net_income, Divisor::Positive);
+}
+
+// Unlike the factor of that name, these need the capital expenditure
+// reported and take a base of either sign but 0 (a per-share amount is no
+// price).
+inline Figure free_cash_flow_margin(const FundamentalPointData& d) {
+  return ratio(terms::free_cash_flow.eval(d), d.revenue, Divisor::NonZero);
+}
+inline Figure free_cash_flow_per_share(const FundamentalPointData& d) {
+  return ratio(terms::free_cash_flow.eval(d), d.shares_outstanding, Divisor::NonZero);
+}
 
 // What every quality checklist shares: reports in, the count field out of
 // its configuration.
@@ -84,10 +98,28 @@ struct Checklist {
   using Data = FundamentalPointData;
   static constexpr std::string_view argument = "points";
   static std::uint32_t min_met(const C& c) { return *c.min_criteria_met; }
-  // The many criteria that a figure be reported above a fixed bound.
-  template <Figure Data::* F, double Bound = 0.0>
-  static bool figure_above(const Record& r, const C&) {
-    return above(r.data.*F, Bound);
+  // The criteria that a measure of the report (a figure, or a ratio of its
+  // figures) stand strictly above, or below, a bound (a constant, or a field
+  // of the configuration).
+  template <auto Measure, auto Bound>
+  static bool exceeds(const Record& r, const C& c) {
+    return above(measure<Measure>(r), bound<Bound>(c));
+  }
+  template <auto Measure, auto Bound>
+  static bool under(const Record& r, const C& c) {
+    return below(measure<Measure>(r), bound<Bound>(c));
+  }
+
+ private:
+  template <auto Measure>
+  static Figure measure(const Record& r) {
+    if constexpr (std::is_member_object_pointer_v<decltype(Measure)>) return r.data.*Measure;
+    else return Measure(r.data);
+  }
+  template <auto Bound>
+  static double bound(const C& c) {
+    if constexpr (std::is_member_object_pointer_v<decltype(Bound)>) return *(c.*Bound);
+    else return Bound;
   }
 };
 
@@ -155,8 +187,8 @@ struct CccAnalysis : quality::Checklist<CccAnalysisConfig> {
   static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.threshold); }
   static constexpr std::array criteria = {
       Criterion{"cycle below threshold", &cycle},
-      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 6.0>},
-      Criterion{"positive cash flow", &figure_above<&Data::operating_cash_flow>}};
+      Criterion{"asset turnover", &exceeds<&Data::asset_turnover, 6.0>},
+      Criterion{"positive cash flow", &exceeds<&Data::operating_cash_flow, 0.0>}};
 };
 
 struct CccCheckConfig {
@@ -201,66 +233,28 @@ struct QualityChecklistConfig {
 
 // Quality at a fair price.
 struct CharlieMunger : quality::Checklist<QualityChecklistConfig> {
-  static bool roic(const Record& r, const Config&) {
-    return quality::above(quality::return_on_invested_capital(r.data), 0.2);
-  }
-  static bool operating_margin(const Record& r, const Config&) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), 0.15);
-  }
-  static bool fcf_margin(const Record& r, const Config&) {
-    return quality::above(ratio(quality::terms::free_cash_flow.eval(r.data), r.data.revenue, Divisor::NonZero), 0.1);
-  }
-  static bool net_debt(const Record& r, const Config&) {
-    return quality::below(quality::factor::net_debt_to_ebitda(r.data), 3.0);
-  }
-  static bool price_to_earnings(const Record& r, const Config&) {
-    return quality::below(ratio(r.data.market_cap, r.data.net_income, Divisor::Positive), 25.0);
-  }
-  static bool interest_coverage(const Record& r, const Config&) {
-    return quality::above(quality::factor::debt_service_coverage_ratio(r.data), 10.0);
-  }
   static constexpr std::array criteria = {
-      Criterion{"return on invested capital", &roic},
-      Criterion{"operating margin", &operating_margin},
-      Criterion{"free cash flow margin", &fcf_margin},
-      Criterion{"net debt to EBITDA", &net_debt},
-      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 0.7>},
-      Criterion{"positive revenue", &figure_above<&Data::revenue>},
-      Criterion{"price to earnings", &price_to_earnings},
-      Criterion{"interest coverage", &interest_coverage}};
+      Criterion{"return on invested capital", &exceeds<quality::return_on_invested_capital, 0.2>},
+      Criterion{"operating margin", &exceeds<quality::factor::operating_profit_margin, 0.15>},
+      Criterion{"free cash flow margin", &exceeds<quality::free_cash_flow_margin, 0.1>},
+      Criterion{"net debt to EBITDA", &under<quality::factor::net_debt_to_ebitda, 3.0>},
+      Criterion{"asset turnover", &exceeds<&Data::asset_turnover, 0.7>},
+      Criterion{"positive revenue", &exceeds<&Data::revenue, 0.0>},
+      Criterion{"price to earnings", &under<quality::price_to_earnings, 25.0>},
+      Criterion{"interest coverage", &exceeds<quality::factor::debt_service_coverage_ratio, 10.0>}};
 };
 
 // Growth.
 struct PhilipFisher : quality::Checklist<QualityChecklistConfig> {
-  static bool research(const Record& r, const Config&) {
-    return quality::above(quality::factor::r_and_d_to_revenue(r.data), 0.03);
-  }
-  static bool gross_margin(const Record& r, const Config&) {
-    return quality::above(quality::factor::gross_margin(r.data), 0.3);
-  }
-  static bool wc_turnover(const Record& r, const Config&) {
-    return quality::above(quality::factor::working_capital_turnover(r.data), 4.0);
-  }
-  static bool roa(const Record& r, const Config&) {
-    return quality::above(quality::factor::return_on_assets(r.data), 0.08);
-  }
-  // A per-share cash flow, not a price: a share count of either sign but 0 serves.
-  static bool fcf_per_share(const Record& r, const Config&) {
-    return quality::above(
-        ratio(quality::terms::free_cash_flow.eval(r.data), r.data.shares_outstanding, Divisor::NonZero), 0.0);
-  }
-  static bool operating_margin(const Record& r, const Config&) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
-  }
   static constexpr std::array criteria = {
-      Criterion{"research intensity", &research},
-      Criterion{"positive revenue", &figure_above<&Data::revenue>},
-      Criterion{"gross margin", &gross_margin},
-      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 0.5>},
-      Criterion{"working capital turnover", &wc_turnover},
-      Criterion{"return on assets", &roa},
-      Criterion{"free cash flow per share", &fcf_per_share},
-      Criterion{"positive operating margin", &operating_margin}};
+      Criterion{"research intensity", &exceeds<quality::factor::r_and_d_to_revenue, 0.03>},
+      Criterion{"positive revenue", &exceeds<&Data::revenue, 0.0>},
+      Criterion{"gross margin", &exceeds<quality::factor::gross_margin, 0.3>},
+      Criterion{"asset turnover", &exceeds<&Data::asset_turnover, 0.5>},
+      Criterion{"working capital turnover", &exceeds<quality::factor::working_capital_turnover, 4.0>},
+      Criterion{"return on assets", &exceeds<quality::factor::return_on_assets, 0.08>},
+      Criterion{"free cash flow per share", &exceeds<quality::free_cash_flow_per_share, 0.0>},
+      Criterion{"positive operating margin", &exceeds<quality::factor::operating_profit_margin, 0.0>}};
 };
 
 // ---- returns on capital ----
@@ -279,24 +273,15 @@ struct DupontRoeConfig {
 };
 
 struct DupontRoe : quality::Checklist<DupontRoeConfig> {
-  static bool roe(const Record& r, const Config& c) {
-    return quality::above(quality::return_on_equity(r.data), *c.min_roe);
-  }
-  static bool net_margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::net_margin(r.data), *c.min_net_margin);
-  }
-  static bool turnover(const Record& r, const Config& c) {
-    return quality::above(r.data.asset_turnover, *c.min_asset_turnover);
-  }
   // From liabilities over equity, not from total assets.
   static bool equity_multiplier(const Record& r, const Config& c) {
     auto leverage = ratio(r.data.total_liabilities, r.data.shareholders_equity, Divisor::Positive);
     return leverage && 1.0 + *leverage < *c.max_equity_multiplier;
   }
   static constexpr std::array criteria = {
-      Criterion{"return on equity", &roe},
-      Criterion{"net margin", &net_margin},
-      Criterion{"asset turnover", &turnover},
+      Criterion{"return on equity", &exceeds<quality::return_on_equity, &Config::min_roe>},
+      Criterion{"net margin", &exceeds<quality::factor::net_margin, &Config::min_net_margin>},
+      Criterion{"asset turnover", &exceeds<&Data::asset_turnover, &Config::min_asset_turnover>},
       Criterion{"equity multiplier", &equity_multiplier}};
 };
 
@@ -313,19 +298,10 @@ struct ReturnOnCapitalConfig {
 };
 
 struct ReturnOnCapital : quality::Checklist<ReturnOnCapitalConfig> {
-  static bool roe(const Record& r, const Config& c) {
-    return quality::above(quality::return_on_equity(r.data), *c.roe_threshold);
-  }
-  static bool roa(const Record& r, const Config& c) {
-    return quality::above(quality::factor::return_on_assets(r.data), *c.roa_threshold);
-  }
-  static bool roic(const Record& r, const Config& c) {
-    return quality::above(quality::return_on_invested_capital(r.data), *c.roic_threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"return on equity", &roe},
-      Criterion{"return on assets", &roa},
-      Criterion{"return on invested capital", &roic}};
+      Criterion{"return on equity", &exceeds<quality::return_on_equity, &Config::roe_threshold>},
+      Criterion{"return on assets", &exceeds<quality::factor::return_on_assets, &Config::roa_threshold>},
+      Criterion{"return on invested capital", &exceeds<quality::return_on_invested_capital, &Config::roic_threshold>}};
 };
 
 // ---- margin levels ----
@@ -336,30 +312,21 @@ using MarginChecklistConfig =
 using EbitdaMarginConfig = ThresholdConfig<"EbitdaMarginConfig", 3u, "marginThreshold", 0.2, "increasingPeriods", 4u>;
 
 struct OperatingMargin : quality::Checklist<MarginChecklistConfig> {
-  static bool margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), *c.threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"operating margin", &margin},
-      Criterion{"positive revenue", &figure_above<&Data::revenue>},
-      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
-      Criterion{"positive operating cash flow", &figure_above<&Data::operating_cash_flow>}};
+      Criterion{"operating margin", &exceeds<quality::factor::operating_profit_margin, &Config::threshold>},
+      Criterion{"positive revenue", &exceeds<&Data::revenue, 0.0>},
+      Criterion{"positive operating income", &exceeds<&Data::operating_income, 0.0>},
+      Criterion{"positive operating cash flow", &exceeds<&Data::operating_cash_flow, 0.0>}};
 };
 
 struct EbitdaMargin : quality::Checklist<EbitdaMarginConfig> {
-  static bool margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
-  }
-  static bool fcf_margin(const Record& r, const Config&) {
-    return quality::above(ratio(quality::terms::free_cash_flow.eval(r.data), r.data.revenue, Divisor::NonZero), 0.1);
-  }
   static bool capex_cover(const Record& r, const Config&) {
     return r.data.ebitda && r.data.capital_expenditure && *r.data.ebitda > *r.data.capital_expenditure;
   }
   static constexpr std::array criteria = {
-      Criterion{"EBITDA margin", &margin},
-      Criterion{"positive EBITDA", &figure_above<&Data::ebitda>},
-      Criterion{"free cash flow margin", &fcf_margin},
+      Criterion{"EBITDA margin", &exceeds<quality::factor::ebitda_margin, &Config::threshold>},
+      Criterion{"positive EBITDA", &exceeds<&Data::ebitda, 0.0>},
+      Criterion{"free cash flow margin", &exceeds<quality::free_cash_flow_margin, 0.1>},
       Criterion{"capital expenditure cover", &capex_cover}};
 };
 
@@ -380,15 +347,12 @@ struct GrossProfitConfig {
 
 // The margin comes from revenue and its cost; gross profit only shows its sign.
 struct GrossProfitAnalysis : quality::Checklist<GrossProfitConfig> {
-  static bool margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::gross_margin(r.data), *c.margin_threshold);
-  }
   static bool revenue_above_cost(const Record& r, const Config&) {
     return r.data.revenue.value_or(0.0) > r.data.cost_of_revenue.value_or(0.0);
   }
   static constexpr std::array criteria = {
-      Criterion{"gross margin", &margin},
-      Criterion{"positive gross profit", &figure_above<&Data::gross_profit>},
+      Criterion{"gross margin", &exceeds<quality::factor::gross_margin, &Config::margin_threshold>},
+      Criterion{"positive gross profit", &exceeds<&Data::gross_profit, 0.0>},
       Criterion{"revenue above cost of revenue", &revenue_above_cost}};
 };
 
@@ -405,7 +369,7 @@ struct FiveYearMarginExpansion : quality::Checklist<MarginExpansionConfig> {
   static constexpr std::array criteria = {
       Criterion{"positive net margin", &positive},
       Criterion{"net margin above threshold", &above_threshold},
-      Criterion{"positive operating income", &figure_above<&Data::operating_income>}};
+      Criterion{"positive operating income", &exceeds<&Data::operating_income, 0.0>}};
 };
 
 struct ExpenseSurpriseConfig {
@@ -421,16 +385,11 @@ struct ExpenseSurpriseConfig {
 };
 
 struct ExpenseSurpriseDetector : quality::Checklist<ExpenseSurpriseConfig> {
-  static bool operating_margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), *c.margin_expansion_threshold);
-  }
-  static bool net_margin(const Record& r, const Config& c) {
-    return quality::above(quality::factor::net_margin(r.data), *c.margin_expansion_threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"operating margin", &operating_margin},
-      Criterion{"net margin", &net_margin},
-      Criterion{"positive operating cash flow", &figure_above<&Data::operating_cash_flow>}};
+      Criterion{"operating margin",
+                &exceeds<quality::factor::operating_profit_margin, &Config::margin_expansion_threshold>},
+      Criterion{"net margin", &exceeds<quality::factor::net_margin, &Config::margin_expansion_threshold>},
+      Criterion{"positive operating cash flow", &exceeds<&Data::operating_cash_flow, 0.0>}};
 };
 
 // ---- earnings backed by cash ----
@@ -477,7 +436,7 @@ struct OperatingCashflowAnalysis : quality::Checklist<OcfAnalysisConfig> {
   }
   static constexpr std::array criteria = {
       Criterion{"cash flow margin", &margin},
-      Criterion{"positive cash flow", &figure_above<&Data::operating_cash_flow>, 2}};
+      Criterion{"positive cash flow", &exceeds<&Data::operating_cash_flow, 0.0>, 2}};
 };
 
 struct EpsVsFcfDivergenceConfig {
@@ -492,26 +451,20 @@ struct EpsVsFcfDivergenceConfig {
   }
 };
 
-// Free cash flow per share over any share count but zero: it is a per-share
-// amount, not a price.
 struct EpsVsFcfDivergence : quality::Checklist<EpsVsFcfDivergenceConfig> {
-  static quality::Figure fcf_per_share(const Record& r) {
-    return ratio(quality::terms::free_cash_flow.eval(r.data), r.data.shares_outstanding, Divisor::NonZero);
-  }
-  static bool gate(const Record& r, const Config&) { return fcf_per_share(r).has_value(); }
+  static bool gate(const Record& r, const Config&) { return quality::free_cash_flow_per_share(r.data).has_value(); }
   static bool divergence(const Record& r, const Config& c) {
-    auto fcf = fcf_per_share(r);
+    auto fcf = quality::free_cash_flow_per_share(r.data);
     if (!r.data.eps || !fcf) return false;
     const double gap = std::fabs(*r.data.eps - *fcf);
     return quality::below(ratio(gap, r.data.eps, Divisor::Positive), *c.max_divergence);
   }
-  static bool level(const Record& r, const Config& c) { return quality::above(fcf_per_share(r), *c.fcf_threshold); }
   static bool backing(const Record& r, const Config&) {
-    return r.data.eps && quality::above(fcf_per_share(r), *r.data.eps);
+    return r.data.eps && quality::above(quality::free_cash_flow_per_share(r.data), *r.data.eps);
   }
   static constexpr std::array criteria = {
       Criterion{"divergence", &divergence},
-      Criterion{"free cash flow level", &level},
+      Criterion{"free cash flow level", &exceeds<quality::free_cash_flow_per_share, &Config::fcf_threshold>},
       Criterion{"cash backing of earnings", &backing}};
 };
 
@@ -530,7 +483,7 @@ struct OperatingLeverageTrend : quality::Checklist<OperatingLeverageConfig> {
   }
   static constexpr std::array criteria = {
       Criterion{"positive operating margin", &margin},
-      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
+      Criterion{"positive operating income", &exceeds<&Data::operating_income, 0.0>},
       Criterion{"cost ratio", &cost_ratio}};
 };
 
@@ -538,16 +491,10 @@ using EbitdaGrowthVsCompetitionConfig =
     ThresholdConfig<"EbitdaGrowthVsCompetitionConfig", 2u, "growthPremium", 0.05, "period", 5u>;
 
 struct EbitdaGrowthVsCompetition : quality::Checklist<EbitdaGrowthVsCompetitionConfig> {
-  static bool premium(const Record& r, const Config& c) {
-    return quality::above(quality::factor::ebitda_margin(r.data), *c.threshold);
-  }
-  static bool operating_margin(const Record& r, const Config&) {
-    return quality::above(quality::factor::operating_profit_margin(r.data), 0.0);
-  }
   static constexpr std::array criteria = {
-      Criterion{"positive EBITDA", &figure_above<&Data::ebitda>},
-      Criterion{"margin premium", &premium},
-      Criterion{"positive operating margin", &operating_margin}};
+      Criterion{"positive EBITDA", &exceeds<&Data::ebitda, 0.0>},
+      Criterion{"margin premium", &exceeds<quality::factor::ebitda_margin, &Config::threshold>},
+      Criterion{"positive operating margin", &exceeds<quality::factor::operating_profit_margin, 0.0>}};
 };
 
 // ---- efficiency ----
@@ -556,13 +503,10 @@ using RevenueAssetsEfficiencyConfig =
     ThresholdConfig<"RevenueAssetsEfficiencyConfig", 2u, "revenueToAssetsThreshold", 0.5, "improvingPeriods", 4u>;
 
 struct RevenueAssetsEfficiency : quality::Checklist<RevenueAssetsEfficiencyConfig> {
-  static bool revenue_to_assets(const Record& r, const Config& c) {
-    return quality::above(quality::factor::asset_turnover(r.data), *c.threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"revenue to assets", &revenue_to_assets},
-      Criterion{"positive revenue", &figure_above<&Data::revenue>},
-      Criterion{"asset turnover", &figure_above<&Data::asset_turnover, 1.0>}};
+      Criterion{"revenue to assets", &exceeds<quality::factor::asset_turnover, &Config::threshold>},
+      Criterion{"positive revenue", &exceeds<&Data::revenue, 0.0>},
+      Criterion{"asset turnover", &exceeds<&Data::asset_turnover, 1.0>}};
 };
 
 struct RevenueDiversificationConfig {
@@ -580,16 +524,10 @@ struct RevenueDiversificationConfig {
 // The reports name no customers: the asset base and the market size stand in,
 // each a lower bound.
 struct RevenueDiversificationProxy : quality::Checklist<RevenueDiversificationConfig> {
-  static bool asset_base(const Record& r, const Config& c) {
-    return quality::above(r.data.total_assets, *c.min_customer_count);
-  }
-  static bool market_size(const Record& r, const Config& c) {
-    return quality::above(r.data.market_cap, *c.max_revenue_concentration);
-  }
   static constexpr std::array criteria = {
-      Criterion{"positive revenue", &figure_above<&Data::revenue>},
-      Criterion{"asset base", &asset_base},
-      Criterion{"market size", &market_size}};
+      Criterion{"positive revenue", &exceeds<&Data::revenue, 0.0>},
+      Criterion{"asset base", &exceeds<&Data::total_assets, &Config::min_customer_count>},
+      Criterion{"market size", &exceeds<&Data::market_cap, &Config::max_revenue_concentration>}};
 };
 
 using RevenuePerEmployeeConfig =
@@ -597,13 +535,10 @@ using RevenuePerEmployeeConfig =
 
 // The reports carry no head count: revenue itself is held to the bound.
 struct RevenuePerEmployee : quality::Checklist<RevenuePerEmployeeConfig> {
-  static bool revenue(const Record& r, const Config& c) {
-    return quality::above(r.data.revenue, *c.threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"revenue level", &revenue},
-      Criterion{"positive operating income", &figure_above<&Data::operating_income>},
-      Criterion{"positive net income", &figure_above<&Data::net_income>}};
+      Criterion{"revenue level", &exceeds<&Data::revenue, &Config::threshold>},
+      Criterion{"positive operating income", &exceeds<&Data::operating_income, 0.0>},
+      Criterion{"positive net income", &exceeds<&Data::net_income, 0.0>}};
 };
 
 struct RndIntensityConfig {
@@ -628,7 +563,7 @@ struct RndIntensityTracker : quality::Checklist<RndIntensityConfig> {
   }
   static constexpr std::array criteria = {
       Criterion{"intensity in band", &intensity},
-      Criterion{"research spending", &figure_above<&Data::research_and_development_expenses>},
+      Criterion{"research spending", &exceeds<&Data::research_and_development_expenses, 0.0>},
       Criterion{"operating income covers research", &covered}};
 };
 
@@ -647,15 +582,12 @@ struct RoicDurabilityConfig {
 };
 
 struct RoicDurabilitySweep : quality::Checklist<RoicDurabilityConfig> {
-  static bool roic(const Record& r, const Config& c) {
-    return quality::above(quality::return_on_invested_capital(r.data), *c.min_roic_threshold);
-  }
-  static bool roe(const Record& r, const Config&) { return quality::above(quality::return_on_equity(r.data), 0.0); }
   static constexpr std::array criteria = {
-      Criterion{"return on invested capital", &roic},
-      Criterion{"return on equity", &roe},
-      Criterion{"positive net income", &figure_above<&Data::net_income>},
-      Criterion{"positive operating income", &figure_above<&Data::operating_income>}};
+      Criterion{"return on invested capital",
+                &exceeds<quality::return_on_invested_capital, &Config::min_roic_threshold>},
+      Criterion{"return on equity", &exceeds<quality::return_on_equity, 0.0>},
+      Criterion{"positive net income", &exceeds<&Data::net_income, 0.0>},
+      Criterion{"positive operating income", &exceeds<&Data::operating_income, 0.0>}};
 };
 
 struct WorkingCapitalEfficiencyConfig {
@@ -673,19 +605,11 @@ struct WorkingCapitalEfficiencyConfig {
 
 // The turnover needs a positive working capital whatever its own threshold.
 struct WorkingCapitalEfficiency : quality::Checklist<WorkingCapitalEfficiencyConfig> {
-  static bool current_ratio(const Record& r, const Config& c) {
-    return quality::above(quality::factor::current_ratio(r.data), *c.current_ratio_threshold);
-  }
-  static bool working_capital(const Record& r, const Config& c) {
-    return quality::above(quality::factor::working_capital(r.data), *c.working_capital_threshold);
-  }
-  static bool turnover(const Record& r, const Config& c) {
-    return quality::above(quality::factor::working_capital_turnover(r.data), *c.turnover_threshold);
-  }
   static constexpr std::array criteria = {
-      Criterion{"current ratio", &current_ratio},
-      Criterion{"working capital", &working_capital},
-      Criterion{"working capital turnover", &turnover}};
+      Criterion{"current ratio", &exceeds<quality::factor::current_ratio, &Config::current_ratio_threshold>},
+      Criterion{"working capital", &exceeds<quality::factor::working_capital, &Config::working_capital_threshold>},
+      Criterion{"working capital turnover",
+                &exceeds<quality::factor::working_capital_turnover, &Config::turnover_threshold>}};
 };
 
 }  // namespace velmoric::strategies::fundamentals

@@ -177,16 +177,15 @@ struct CapexDiscipline : quality::Checklist<CapexDisciplineConfig> {
 
 // The reports hold no receivables, inventories or payables: operating cash
 // flow over revenue stands for the cycle.
-inline quality::Figure cash_conversion(const records::FundamentalPoint& r) {
-  return ratio(r.data.operating_cash_flow, r.data.revenue, Divisor::NonZero);
+inline quality::Figure cash_conversion(const records::FundamentalPointData& d) {
+  return ratio(d.operating_cash_flow, d.revenue, Divisor::NonZero);
 }
 
 using CccAnalysisConfig = ThresholdConfig<"CccAnalysisConfig", 2u, "cccThreshold", 30.0, "improvingPeriods", 4u>;
 
 struct CccAnalysis : quality::Checklist<CccAnalysisConfig> {
-  static bool cycle(const Record& r, const Config& c) { return quality::below(cash_conversion(r), *c.threshold); }
   static constexpr std::array criteria = {
-      Criterion{"cycle below threshold", &cycle},
+      Criterion{"cycle below threshold", &under<cash_conversion, &Config::threshold>},
       Criterion{"asset turnover", &exceeds<&Data::asset_turnover, 6.0>},
       Criterion{"positive cash flow", &exceeds<&Data::operating_cash_flow, 0.0>}};
 };
@@ -205,16 +204,16 @@ struct CccCheckConfig {
 // The improvement is measured against the report just before in the list,
 // whichever company or period it belongs to.
 struct CccCheck : quality::Checklist<CccCheckConfig, WithPrevious<records::FundamentalPoint>> {
-  static bool gate(const Subject& s, const Config&) { return cash_conversion(s.current).has_value(); }
+  static bool gate(const Subject& s, const Config&) { return cash_conversion(s.current.data).has_value(); }
   static bool cycle(const Subject& s, const Config& c) {
-    return quality::below(cash_conversion(s.current), *c.max_cash_conversion_cycle);
+    return quality::below(cash_conversion(s.current.data), *c.max_cash_conversion_cycle);
   }
   static bool improvement(const Subject& s, const Config& c) {
     if (s.previous == nullptr) return false;
-    auto now = cash_conversion(s.current), before = cash_conversion(*s.previous);
+    auto now = cash_conversion(s.current.data), before = cash_conversion(s.previous->data);
     return now && before && *before - *now > *c.min_improvement;
   }
-  static bool positive(const Subject& s, const Config&) { return quality::above(cash_conversion(s.current), 0.0); }
+  static bool positive(const Subject& s, const Config&) { return quality::above(cash_conversion(s.current.data), 0.0); }
   static constexpr std::array criteria = {
       Criterion{"cycle below maximum", &cycle},
       Criterion{"improvement", &improvement},

@@ -119,10 +119,8 @@ def test_the_described_strategies_are_the_table_rows_before_the_lookups():
     assert len(VELMORIC) == 12 and VELMORIC <= set(IDS)
 
 
-def test_all_follows_the_function_table_for_the_functions_that_exist():
-    exported = [name for name, _ in TABLE if hasattr(vm, name)]
-    assert vm.__all__ == exported
-    assert {"strategy_metadata", "strategy_defaults"} <= set(exported)
+def test_all_holds_every_function_of_the_table_in_its_order():
+    assert vm.__all__ == [name for name, _ in TABLE] and len(vm.__all__) == 342
 
 
 @pytest.mark.parametrize("key", sorted(IDS))
@@ -362,8 +360,6 @@ def _same(a, b):
 
 @pytest.mark.parametrize("key", sorted(IDS))
 def test_reported_params_are_the_functions_defaults(key):
-    if not hasattr(vm, key):
-        pytest.skip(f"{key} is not built yet")
     fn = getattr(vm, key)
     args = _arguments(key)
     params = vm.strategy_defaults(key)["params"]

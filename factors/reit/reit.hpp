@@ -9,8 +9,8 @@
 namespace velmoric::factors::reit {
 
 // close / affo_per_share, the close of the first bar at or after the filing
-// date, where that close is positive; a zero affo_per_share gives an
-// infinite value. One point per qualifying report, in input order.
+// date, for reports with a positive affo_per_share where that close is
+// positive. One point per qualifying report, in input order.
 Points price_to_affo(std::vector<FundamentalPoint> reports, std::vector<records::Bar> bars);
 
 }  // namespace velmoric::factors::reit

@@ -63,8 +63,9 @@ MATCHES = [
     ("margin_of_safety", dict(dcf=150), 5, [(9, 100), (5, 0)], "none"),
     ("margin_of_safety", dict(dcf=150), 5, [(5, -3)], "none"),
     ("price_to_affo", dict(affo_per_share=1.5), 5, [(7, 30)], 20.0),
-    ("price_to_affo", dict(affo_per_share=0), 5, [(7, 30)], None),  # infinite, written as None
-    ("price_to_affo", dict(affo_per_share=-1.5), 5, [(7, 30)], -20.0),
+    # a report without a positive AFFO has no multiple, as the other factors skip their divisors
+    ("price_to_affo", dict(affo_per_share=0), 5, [(7, 30)], "none"),
+    ("price_to_affo", dict(affo_per_share=-1.5), 5, [(7, 30)], "none"),
     ("price_to_affo", dict(affo_per_share=1.5), 5, [(7, 0)], "none"),
     ("analyst_target_upside", dict(analyst_target_price=120), 5, [(7, 100)], 0.2),
     ("analyst_target_upside", dict(analyst_target_price=80), 5, [(7, 100)], -0.2),

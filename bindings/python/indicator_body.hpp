@@ -32,11 +32,25 @@ namespace velmoric::py {
 // A function without a configuration record.
 struct NoConfig {};
 
+// The values of the arrays a call holds: the work a computation on them does.
+inline std::size_t values_held(const std::vector<FloatArray>& arrays) {
+  std::size_t n = 0;
+  for (const FloatArray& a : arrays) n += a.size();
+  return n;
+}
+
 template <class R>
 struct IndicatorInputs {
   std::vector<FloatArray> arrays;
   std::optional<R> config;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
+  // f() without the interpreter lock when the arrays are long: f reads these
+  // inputs and writes C++ values or arrays made for the result.
+  template <class F>
+  decltype(auto) compute(F&& f) const {
+    const WithoutLock unlocked(values_held(arrays));
+    return f();
+  }
 };
 
 // Arrays are the first `arrays` parameters, in order; `config` (when the
@@ -125,6 +139,11 @@ struct ScalarInputs {
   std::vector<FloatArray> arrays;
   std::tuple<std::optional<S>...> scalars;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
+  template <class F>
+  decltype(auto) compute(F&& f) const {
+    const WithoutLock unlocked(values_held(arrays));
+    return f();
+  }
 };
 
 // Functions whose tuning values are scalar parameters: the first `arrays`

@@ -97,7 +97,7 @@ VM_BODY(macd) {
   VM_TRY(line, fresh_array(n));
   VM_TRY(signal, fresh_array(n));
   VM_TRY(histogram, fresh_array(n));
-  auto infinite = m::macd(in[0], in.config, m::MACDSpans{line.data, signal.data, histogram.data});
+  auto infinite = in.compute([&] { return m::macd(in[0], in.config, m::MACDSpans{line.data, signal.data, histogram.data}); });
   if (!infinite) return std::unexpected(indicator_error_to_py(infinite.error()));
   if (*infinite)
     for (const FreshArray* a : {&line, &signal, &histogram})
@@ -130,7 +130,10 @@ VM_ALIAS(pvo, percentage_volume_oscillator)
 VM_BODY(price_rate_of_change) {
   VM_TRY(in, indicator_inputs<PriceRateOfChangeConfig>(a, 1));
   VM_TRY(out, fresh_array(in[0].size()));
-  if (auto ok = m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period), out.data); !ok)
+  if (auto ok = in.compute([&] {
+        return m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period), out.data);
+      });
+      !ok)
     return std::unexpected(indicator_error_to_py(ok.error()));
   return std::move(out.array);
 }
@@ -143,14 +146,14 @@ VM_BODY(qstick) {
 VM_BODY(rsi) {
   VM_TRY(in, indicator_inputs<RSIIndicatorConfig>(a, 1, {"period"}));
   VM_TRY(out, fresh_array(in[0].size()));
-  m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period), out.data);
+  in.compute([&] { m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period), out.data); });
   return std::move(out.array);
 }
 
 VM_BODY(stochastic_oscillator) {
   VM_TRY(in, indicator_inputs<m::StochConfig>(a, 3));
   ArraySink out;
-  m::stochastic_oscillator_into(in[0], in[1], in[2], in.config, out.sink());
+  in.compute([&] { m::stochastic_oscillator_into(in[0], in[1], in[2], in.config, out.sink()); });
   return out.record<m::StochResult>();
 }
 
@@ -163,8 +166,9 @@ VM_ALIAS(uo, ultimate_oscillator)
 VM_BODY(williams_r) {
   VM_TRY(in, indicator_inputs<WilliamsRIndicatorConfig>(a, 3));
   ArraySink out;
-  return lift_series_into(
-      m::williams_r_into(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period), out.sink(false)), out);
+  return lift_series_into(in.compute([&] {
+    return m::williams_r_into(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period), out.sink(false));
+  }), out);
 }
 
 VM_BODY(revin_momentum_oscillator) {

@@ -31,6 +31,9 @@ void ema_into(In values, std::size_t period, std::span<double> out);
 // The largest magnitude among values (0 for none), or NaN when one of them
 // is not finite: the finiteness check and a bound on every sum, in one pass.
 double finite_magnitude(In values);
+// The smallest magnitude among values (infinity for none; a NaN, when there
+// is one, may or may not be what comes back).
+double smallest_magnitude(In values);
 
 // Steps an exponential average needs to forget its start many times over.
 inline std::size_t forgetting_steps(std::size_t period) {

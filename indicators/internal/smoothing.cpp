@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
@@ -68,32 +73,51 @@ double window_deviation(In window, double period, double& mean) {
 
 Series nan_vec(std::size_t n) { return Series(n, kNaN); }
 
-double finite_magnitude(In values) {
-  using Pair = double __attribute__((vector_size(16)));
-  using Mask = long long __attribute__((vector_size(16)));
+double smallest_magnitude(In values) {
   const double* v = values.data();
   const std::size_t n = values.size();
-  // x - x is 0 for a finite x and NaN otherwise; NaN compares unequal.
-  Pair largest = {0.0, 0.0}, other = {0.0, 0.0};
-  Mask bad = {0, 0};
   std::size_t i = 0;
+  double m = std::numeric_limits<double>::infinity();
+#if defined(__SSE2__)
+  const __m128d magnitude_bits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  __m128d m0 = _mm_set1_pd(m), m1 = m0;
   for (; i + 4 <= n; i += 4) {
-    Pair a, b;
-    std::memcpy(&a, v + i, sizeof a);
-    std::memcpy(&b, v + i + 2, sizeof b);
-    bad |= (a - a) != (a - a);
-    bad |= (b - b) != (b - b);
-    const Pair ma = a < 0.0 ? -a : a, mb = b < 0.0 ? -b : b;
-    largest = ma > largest ? ma : largest;
-    other = mb > other ? mb : other;
+    m0 = _mm_min_pd(_mm_and_pd(_mm_loadu_pd(v + i), magnitude_bits), m0);
+    m1 = _mm_min_pd(_mm_and_pd(_mm_loadu_pd(v + i + 2), magnitude_bits), m1);
   }
-  double m = std::max(std::max(largest[0], largest[1]), std::max(other[0], other[1]));
-  bool nonfinite = (bad[0] | bad[1]) != 0;
+  m0 = _mm_min_pd(m0, m1);
+  m = std::min(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+#endif
+  for (; i < n; ++i) m = std::isnan(v[i]) ? v[i] : std::min(m, std::fabs(v[i]));
+  return m;
+}
+
+double finite_magnitude(In values) {
+  const double* v = values.data();
+  const std::size_t n = values.size();
+  std::size_t i = 0;
+  double m = 0.0;
+  bool nonfinite = false;
+#if defined(__SSE2__)
+  // Magnitudes by clearing the sign bit, maxima two by two; a NaN is caught
+  // as unordered with itself, an infinity as the largest magnitude.
+  const __m128d magnitude_bits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  __m128d m0 = _mm_setzero_pd(), m1 = m0, nan = m0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
+    nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+    m0 = _mm_max_pd(m0, _mm_and_pd(a, magnitude_bits));
+    m1 = _mm_max_pd(m1, _mm_and_pd(b, magnitude_bits));
+  }
+  m0 = _mm_max_pd(m0, m1);
+  m = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+  nonfinite = _mm_movemask_pd(nan) != 0;
+#endif
   for (; i < n; ++i) {
-    if (!std::isfinite(v[i])) nonfinite = true;
+    if (std::isnan(v[i])) nonfinite = true;
     m = std::max(m, std::fabs(v[i]));
   }
-  return nonfinite ? kNaN : m;
+  return nonfinite || std::isinf(m) ? kNaN : m;
 }
 
 namespace {

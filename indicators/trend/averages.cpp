@@ -11,33 +11,8 @@ namespace velmoric::indicators::trend {
 
 namespace {
 
-using Pair = double __attribute__((vector_size(16)));
-
-// Window sums of finite values by exact arithmetic: every value splits into a
-// multiple of a power of two `grid`, coarse enough that each sum of those
-// multiples the window needs is exact, and a remainder below grid / 2, whose
-// sums are plain but carry errors far below the ulp of any window sum. So no
-// rounding error survives a value's stay in the window, as with compensated
-// sums, at the cost of plain ones.
-struct GridSplit {
-  double grid = 0.0, shift = 0.0;
-  // A grid for sums of up to `terms` magnitudes of at most `magnitude`; false
-  // when the values are too large or too small for one.
-  bool fit(double magnitude, double terms) {
-    const double bound = 2.0 * (magnitude + 1e-300) * terms;
-    if (!(bound < 0x1p1000) || !(bound > 0x1p-900)) return false;
-    int e = 0;
-    std::frexp(bound, &e);
-    grid = std::ldexp(1.0, e - 51);
-    shift = 1.5 * 0x1p52 * grid;
-    return true;
-  }
-  // {the multiple of grid nearest x, the remainder}
-  Pair operator()(double x) const {
-    const double high = (x + shift) - shift;
-    return Pair{high, x - high};
-  }
-};
+using detail::GridSplit;
+using detail::Pair;
 
 void wma_compensated(In values, std::size_t period, double* o) {
   const std::size_t n = values.size();
@@ -57,78 +32,13 @@ void wma_compensated(In values, std::size_t period, double* o) {
   }
 }
 
-// The weighted average's steady steps over [i, end), every window full.
-[[gnu::noinline]] Pair* wma_steady(const double* v, std::size_t i, std::size_t end, double shift, double pd,
-                                   double divisor, Pair& w, Pair& s, Pair* first, Pair* last, Pair* slot, double* o) {
-  const Pair p = {pd, pd};
-  Pair ws = w, ss = s;
-  for (; i < end; ++i) {
-    const double high = (v[i] + shift) - shift;
-    const Pair x = {high, v[i] - high};
-    ws += p * x - ss;
-    ss += x - *slot;
-    *slot = x;
-    if (++slot == last) slot = first;
-    o[i] = (ws[0] + ws[1]) / divisor;
-  }
-  w = ws;
-  s = ss;
-  return slot;
-}
-
-// The weighted average of finite values on a grid that coarsens as larger
-// values come: each stretch's largest magnitude is read first (while the
-// stretch is fetched), and a stretch beyond the grid's reach moves the window
-// to a coarser grid, summed afresh. False, with out unspecified, when a
-// value is not finite or too large for any grid.
+// The weighted average of finite values from exact window sums; false, with
+// out unspecified, when a value is not finite or too large for them.
 bool wma_split(In values, std::size_t period, double* o) {
-  const std::size_t n = values.size();
-  const double* v = values.data();
   const double divisor = static_cast<double>(period * (period + 1) / 2);
-  const double pd = static_cast<double>(period);
-  const double terms = pd * (pd + 1.0) / 2.0 + 2.0 * pd;
-  const Pair p = {pd, pd};
-  // W' = W + (p x - S), S' = S + x - leaving, on both parts at once; the
-  // window's parts wait in a ring for their turn to leave.
-  std::vector<Pair> ring(period);
-  Pair* const first = ring.data();
-  Pair* const last = first + period;
-  Pair* slot = first;
-  Pair w = {0.0, 0.0}, s = {0.0, 0.0};
-  GridSplit split;
-  double reach = -1.0;  // the largest magnitude the grid holds
-  constexpr std::size_t kStretch = 2048;
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t end = std::min(n, i + kStretch);
-    const double magnitude = internal::finite_magnitude(values.subspan(i, end - i));
-    if (std::isnan(magnitude)) return false;
-    if (magnitude > reach) {
-      reach = std::max(2.0 * magnitude, 2.0 * reach);
-      if (!split.fit(reach, terms)) return false;
-      // The window before i, summed afresh on the new grid: the newest value
-      // weighs period, and the ring's slot order is kept.
-      w = s = Pair{0.0, 0.0};
-      const std::size_t from = i > period ? i - period : 0;
-      for (std::size_t j = from; j < i; ++j) {
-        const Pair x = split(v[j]);
-        const double weight = pd - static_cast<double>(i - 1 - j);
-        w += Pair{weight, weight} * x;
-        s += x;
-        first[j % period] = x;
-      }
-    }
-    for (; i < end && i < period; ++i) {
-      const Pair x = split(v[i]);
-      w += p * x - s;
-      s += x;
-      *slot = x;
-      if (++slot == last) slot = first;
-      o[i] = i + 1 == period ? (w[0] + w[1]) / divisor : kNaN;
-    }
-    slot = wma_steady(v, i, end, split.shift, pd, divisor, w, s, first, last, slot, o);
-    i = end;
-  }
-  return true;
+  for (std::size_t i = 0; i + 1 < period && i < values.size(); ++i) o[i] = kNaN;
+  return detail::weighted_window_sums(values, period, {16, 64, 4.0}, o,
+                                      [=](auto, auto w) { return w / divisor; });
 }
 
 }  // namespace

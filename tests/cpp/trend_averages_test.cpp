@@ -75,6 +75,13 @@ TEST(TrendWma, RunningSumsMatchFreshWindowSums) {
   }
 }
 
+TEST(TrendWma, RestartedSumsMatchFreshWindowSumsOnLongSeries) {
+  std::mt19937_64 rng(29);
+  const Series v = spiky_walk(rng, 200000);
+  for (std::size_t p : {2u, 20u, 333u})
+    expect_near_fresh(tr::wma(v, p), naive_wma(v, p), v, p, 1e-12, "p=" + std::to_string(p));
+}
+
 TEST(TrendHma, RefusesPeriodsBelowTwoThenNonFiniteInput) {
   for (std::uint32_t p : {0u, 1u}) {
     EXPECT_EQ(error_of(tr::hma(Series{1, 2, 3}, p)), kZeroPeriod) << p;

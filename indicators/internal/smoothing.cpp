@@ -32,8 +32,6 @@ struct EmaChain {
     y = y * keep + values[i] * k;
     out[i] = y;
   }
-  static bool same(State a, State b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-  void done(State) const {}
 };
 
 // Writes out[period - 1 ..]; out must be as long as values.

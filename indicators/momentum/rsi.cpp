@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "indicators/internal/generated_series.hpp"
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
 
@@ -56,8 +57,8 @@ void rsi(In values, std::optional<std::uint32_t> period, std::span<double> out) 
     double g = gain, l = loss;
     for (std::size_t j = 0; j < len; ++j) {
       const double d = v[i + j] - v[i + j - 1];
-      g = g * keep + internal::greater_or(d, 0.0) * weight;
-      l = l * keep + internal::greater_or(-d, 0.0) * weight;
+      g = g * keep + indicators::detail::larger_of(d, 0.0) * weight;
+      l = l * keep + indicators::detail::larger_of(-d, 0.0) * weight;
       gains[j] = g;
       losses[j] = l;
     }

@@ -120,20 +120,24 @@ double finite_magnitude(In values) {
 
 namespace {
 
-// The running sum over entering values `in` and leaving values `gone` as if
-// neither held a NaN; says whether one did.
-bool sma_run(const double* in, const double* gone, std::size_t len, double p, double& sum, double* dst) {
-  double s = sum;
-  bool nan = false;
-  for (std::size_t j = 0; j < len; ++j) {
-    const double x = in[j], y = gone[j];
-    nan |= (x != x) | (y != y);
-    s += x;
-    s -= y;
-    dst[j] = s / p;
+// The window sums ending at i in [from, to), NaN left out of the sum and
+// counted instead, from the window before summed afresh.
+void sma_counting(const double* v, std::size_t period, std::size_t from, std::size_t to, double* o) {
+  const double p = static_cast<double>(period);
+  double sum = 0.0;
+  std::size_t nans = 0;
+  for (std::size_t j = from - period; j < from; ++j) {
+    if (std::isnan(v[j])) ++nans;
+    else sum += v[j];
   }
-  sum = s;
-  return nan;
+  for (std::size_t k = from; k < to; ++k) {
+    const double x = v[k], y = v[k - period];
+    if (std::isnan(x)) ++nans;
+    else sum += x;
+    if (std::isnan(y)) --nans;
+    else sum -= y;
+    o[k] = nans == 0 ? sum / p : kNaN;
+  }
 }
 
 }  // namespace
@@ -155,25 +159,36 @@ void sma_into(In values, std::size_t period, std::span<double> out) {
     o[i] = kNaN;
   }
   if (nans == 0) o[period - 1] = sum / p;
-  // NaN is left out of the sum and counted instead; a stretch that meets one
-  // is computed again with that bookkeeping.
-  constexpr std::size_t kStretch = 1024;
-  for (std::size_t i = period; i < n;) {
-    const std::size_t len = std::min(kStretch, n - i);
-    const double start = sum;
-    if (nans != 0 || sma_run(v + i, v + i - period, len, p, sum, o + i)) {
-      sum = start;
-      for (std::size_t k = i; k < i + len; ++k) {
-        const double x = v[k], y = v[k - period];
-        if (std::isnan(x)) ++nans;
-        else sum += x;
-        if (std::isnan(y)) --nans;
-        else sum -= y;
-        o[k] = nans == 0 ? sum / p : kNaN;
-      }
+  // Plain running sums in stretches, each from its window summed afresh (so
+  // that rounding errors last a stretch at most), two side by side in the
+  // lanes of a register. A NaN or infinity stays in a plain sum to the end
+  // of its stretch; the series is then computed again as one running sum
+  // that counts NaN apart.
+  using D2 = double __attribute__((vector_size(16)));
+  const D2 vp = {p, p};
+  const std::size_t stretch = std::max<std::size_t>(4096, 4 * period);
+  std::size_t start = period;
+  while (n - start >= 2) {
+    const std::size_t len = std::min(stretch, (n - start) / 2);
+    const std::size_t a = start, b = start + len;
+    D2 s = {0.0, 0.0};
+    for (std::size_t j = 0; j < period; ++j) s += D2{v[a - period + j], v[b - period + j]};
+    for (std::size_t t = 0; t < len; ++t) {
+      const std::size_t i = a + t, j = b + t;
+      s += D2{v[i], v[j]} - D2{v[i - period], v[j - period]};
+      const D2 m = s / vp;
+      o[i] = m[0];
+      o[j] = m[1];
     }
-    i += len;
+    // An infinity, as in one running sum over the series, leaves every later
+    // window without a number: the whole series runs as that one sum.
+    if (!std::isfinite(s[0]) || !std::isfinite(s[1])) {
+      sma_counting(v, period, period, n, o);
+      return;
+    }
+    start += 2 * len;
   }
+  if (start < n) sma_counting(v, period, start, n, o);
 }
 
 Series sma(In values, std::size_t period) {

@@ -181,7 +181,7 @@ VM_ALIAS(true_range, tr)
 
 VM_BODY(atr) {
   VM_TRY(in, indicator_inputs<v::ATRConfig>(a, 3));
-  ArraySink out;
+  ArraySink out(2);
   return lift_into<v::ATRResult>(in.compute([&] { return v::atr_into(in[0], in[1], in[2], in.config, out.sink()); }),
                                  out);
 }

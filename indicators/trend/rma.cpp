@@ -35,7 +35,7 @@ Series rma(In values, std::size_t period) {
   if (head == n) return out;
   detail::WilderChain<ValueTerms> chain{{values.data()}, out.data(), static_cast<double>(period - 1),
                                         static_cast<double>(period)};
-  internal::run_side_by_side<4>(chain, out[period - 1], period, n, internal::forgetting_steps(period));
+  internal::run_side_by_side<8>(chain, out[period - 1], period, n, internal::forgetting_steps(period));
   return out;
 }
 

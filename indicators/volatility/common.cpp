@@ -92,7 +92,7 @@ bool range_average(In highs, In lows, In closes, std::size_t period, double* ran
     average[i] = y;
     chain.terms.wrote(i, r, y);
   }
-  if (head < n) internal::run_side_by_side<4>(chain, y, head, n, internal::forgetting_steps(period));
+  if (head < n) internal::run_side_by_side<8>(chain, y, head, n, internal::forgetting_steps(period));
   return chain.terms.watch.seen();
 }
 

@@ -302,6 +302,26 @@ Series difference(In a, In b) {
   return out;
 }
 
+namespace {
+thread_local std::vector<double> kept_scratch;
+thread_local bool kept_scratch_taken = false;
+}  // namespace
+
+double* Scratch::get(std::size_t n) {
+  constexpr std::size_t kKept = std::size_t{1} << 21;
+  // A second Scratch alive on this thread (a computation inside another)
+  // takes its own.
+  const bool keep = n <= kKept && (holds_kept_ || !kept_scratch_taken);
+  std::vector<double>& s = keep ? kept_scratch : own_;
+  if (keep) kept_scratch_taken = holds_kept_ = true;
+  if (s.size() < n) s.resize(n);
+  return s.data();
+}
+
+Scratch::~Scratch() {
+  if (holds_kept_) kept_scratch_taken = false;
+}
+
 void require_allocatable(std::size_t doubles) {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGE_SIZE);

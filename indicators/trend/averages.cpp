@@ -207,24 +207,11 @@ struct KamaChain {
   }
 };
 
-// Storage for the constants, kept by the thread from call to call up to a
-// size worth keeping.
-struct KamaScratch {
-  std::vector<double> fresh;
-  double* get(std::size_t n) {
-    constexpr std::size_t kKept = std::size_t{1} << 21;
-    thread_local std::vector<double> kept;
-    std::vector<double>& s = n <= kKept ? kept : fresh;
-    if (s.size() < n) s.resize(n);
-    return s.data();
-  }
-};
-
 // The average of finite values.
 void kama_steps(In values, std::size_t period, double fast_sc, double slow_sc, double* o) {
   const std::size_t n = values.size();
   const double* v = values.data();
-  KamaScratch scratch;
+  internal::Scratch scratch;
   double* sc = scratch.get(n);
   kama_constants(values, period, fast_sc, slow_sc, sc);
   double seed = 0.0;

@@ -38,7 +38,7 @@ void wma_compensated(In values, std::size_t period, double* o) {
 bool wma_split(In values, std::size_t period, double* o) {
   const double divisor = static_cast<double>(period * (period + 1) / 2);
   for (std::size_t i = 0; i + 1 < period && i < values.size(); ++i) o[i] = kNaN;
-  return detail::weighted_window_sums(values, period, {16, 64, 4.0}, o,
+  return detail::weighted_window_sums(values, period, {2, 32, 4.0}, o,
                                       [=](auto, auto w) { return w / divisor; });
 }
 

@@ -376,6 +376,16 @@ CASES: list[Case] = [
         },
     ),
     Case(
+        "Linear regression", "period 14", ("linreg",),
+        aliases=("linearreg",),
+        vel=lambda vm, b: lambda: vm.linreg(b.c, {"period": 14}),
+        vel_out=_one("linreg"),
+        talib=lambda ta, b: lambda: ta.LINEARREG(b.c, 14),
+        talib_out=_one("linreg"),
+        pta=lambda pt, b: lambda: pt.linreg(b.C, 14, **NATIVE),
+        pta_out=_one("linreg"),
+    ),
+    Case(
         "ROC", "period 10", ("price_rate_of_change",),
         aliases=("roc",),
         vel=lambda vm, b: lambda: vm.price_rate_of_change(b.c, {"period": 10}),

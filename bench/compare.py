@@ -8,6 +8,7 @@ of the module on PYTHONPATH):
     python bench/compare.py --sizes 1000,100000 --repeat 5 --only rsi,macd
     python bench/compare.py --markdown           # tables as Markdown
     python bench/compare.py --write-results      # also rewrite bench/RESULTS.md
+    python bench/compare.py --no-threads         # without the four-thread figure
 
 Every library gets the same synthetic bars (a seeded random walk) and the
 same parameters. Timings alternate the libraries within one process and
@@ -96,6 +97,7 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
                    help="leave out the factor function and combined strategy timings")
     p.add_argument("--screen-records", type=int, default=screens.DEFAULT_COUNT,
                    help=f"records for the fundamental screens, 0 to leave them out (default {screens.DEFAULT_COUNT:,})")
+    p.add_argument("--no-threads", action="store_true", help=f"leave out the {THREADS}-thread figure")
     p.add_argument("--seed", type=int, default=ohlcv.SEED, help="seed of the random walk")
     p.add_argument(
         "--write-results", nargs="?", const=str(HERE / "RESULTS.md"), default=None, metavar="PATH",
@@ -180,6 +182,59 @@ def run_case(vm, case: case_list.Case, bars: case_list.Bars, peers: dict[str, pe
             )
         run.diffs[key] = diffs
     return run
+
+
+THREAD_BARS = 1_000_000
+THREADS = 4
+
+
+@dataclass
+class ThreadFigure:
+    """Every shared indicator computed on one series by one thread, against
+    the same work on THREADS different series by as many threads at once."""
+
+    bars: int
+    one: float
+    many: float
+
+    @property
+    def ratio(self) -> float:
+        return self.many / self.one
+
+
+def thread_figure(vm, cases: list[case_list.Case], seed: int, rounds: int) -> ThreadFigure:
+    import threading
+
+    series = [case_list.Bars(ohlcv.make_ohlcv(THREAD_BARS, seed + k), False) for k in range(THREADS)]
+    present = [c for c in cases if all(hasattr(vm, name) for name in c.requires)]
+    work = [[c.vel(vm, bars) for c in present] for bars in series]
+
+    def run(calls) -> None:
+        for call in calls:
+            call()
+
+    run(work[0])  # warm-up
+    ones, manys = [], []
+    for _ in range(rounds):
+        start = time.perf_counter()
+        run(work[0])
+        ones.append(time.perf_counter() - start)
+        threads = [threading.Thread(target=run, args=(calls,)) for calls in work]
+        start = time.perf_counter()
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        manys.append(time.perf_counter() - start)
+    return ThreadFigure(THREAD_BARS, min(ones), min(manys))
+
+
+def thread_lines(fig: ThreadFigure) -> list[str]:
+    return [
+        f"Every shared indicator on one {fig.bars:,}-bar series: {timing.format_seconds(fig.one)} in one thread; "
+        f"on {THREADS} different series in {THREADS} threads at once: {timing.format_seconds(fig.many)} "
+        f"({fig.ratio:.2f} times the one thread's time; best of the rounds).",
+    ]
 
 
 def strategy_ids(vm) -> list[str]:
@@ -365,6 +420,11 @@ def main(argv: list[str] | None = None) -> int:
             bars = case_list.Bars(ohlcv.prefix(all_bars, n), pta.available)
             runs.append(run_case(vm, case, bars, peers, args.repeat))
 
+    threads: ThreadFigure | None = None
+    if not args.no_threads and selected:
+        log(f"{THREADS} threads on {THREAD_BARS:,} bars")
+        threads = thread_figure(vm, selected, args.seed, min(args.repeat, 5))
+
     strategy_runs: list[StrategyRun] = []
     if strategy_n:
         if not hasattr(vm, "run_strategy") or not hasattr(vm, "get_strategy_registry"):
@@ -407,6 +467,8 @@ def main(argv: list[str] | None = None) -> int:
         last = [r for r in runs if r.bars == biggest and r.diffs]
         if last:
             body += [h(f"Values compared on {biggest:,} bars"), "", values_table(last, peers, md, notes), ""]
+    if threads:
+        body += [h("Threads"), ""] + thread_lines(threads) + [""]
     if strategy_runs:
         body += [h(f"run_strategy on {strategy_n:,} bars"), "", strategy_table(strategy_runs, md), ""]
     if factor_runs:
@@ -428,12 +490,13 @@ def main(argv: list[str] | None = None) -> int:
 
     if args.write_results:
         write_results(Path(args.write_results), args, runs, strategy_runs, strategy_n, peers, skipped, machine,
-                      factor_runs)
+                      factor_runs, threads)
         log(f"wrote {args.write_results}")
     return 0
 
 
-def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skipped, machine, factor_runs=()) -> None:
+def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skipped, machine, factor_runs=(),
+                  threads=None) -> None:
     notes = Footnotes()
     biggest = max(args.size_list)
     out = [
@@ -472,6 +535,8 @@ def write_results(path: Path, args, runs, strategy_runs, strategy_n, peers, skip
         last = [r for r in runs if r.bars == biggest and r.diffs]
         if last:
             out += [f"### Values compared on {biggest:,} bars", "", values_table(last, peers, True, notes), ""]
+    if threads:
+        out += ["### Threads", ""] + thread_lines(threads) + [""]
     if strategy_runs:
         out += [f"### run_strategy on {strategy_n:,} bars", "", strategy_table(strategy_runs, True), ""]
     if factor_runs:

@@ -73,6 +73,7 @@ class ArraySink {
   }
 
   double* make(std::size_t n) {
+    const LockHeld held;
     if (series_ > 1 && n > 0 && (!block_ || n == block_length_) && arrays_.size() < series_) {
       if (!block_) {
         block_ = new_array(series_ * n, nullptr);

@@ -11,6 +11,8 @@ namespace velmoric::py {
 
 namespace detail {
 thread_local long lock_holds = 0;
+// The thread state a WithoutLock scope of this thread has set aside.
+thread_local PyThreadState* released_state = nullptr;
 
 void report_fault(const char* text) noexcept {
   std::size_t tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
@@ -425,6 +427,32 @@ PyResult py_string(std::string_view s) {
   Ref r = Ref::steal(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
   if (!r) return std::unexpected(Error::fetch());
   return r;
+}
+
+// ---- the interpreter lock around long computations ----
+
+namespace {
+// Below this many values a computation takes about as long as giving up and
+// taking back the lock.
+constexpr std::size_t kLongWork = std::size_t{1} << 14;
+}  // namespace
+
+WithoutLock::WithoutLock(std::size_t work) {
+  if (work < kLongWork || detail::released_state != nullptr) return;
+  detail::released_state = PyEval_SaveThread();
+  released_ = true;
+}
+
+WithoutLock::~WithoutLock() {
+  if (released_) PyEval_RestoreThread(std::exchange(detail::released_state, nullptr));
+}
+
+LockHeld::LockHeld() : saved_(std::exchange(detail::released_state, nullptr)) {
+  if (saved_ != nullptr) PyEval_RestoreThread(saved_);
+}
+
+LockHeld::~LockHeld() {
+  if (saved_ != nullptr) detail::released_state = PyEval_SaveThread();
 }
 
 }  // namespace velmoric::py

@@ -185,6 +185,37 @@ class Once {
   std::atomic<bool> done_{false};
 };
 
+// Gives up the interpreter lock for a computation long enough to pay for the
+// hand-over, one that runs on buffers the call already holds (its inputs
+// referenced, nothing Python-visible in between). The lock is back when the
+// scope ends, by return or by exception, before any result or error reaches
+// Python.
+class WithoutLock {
+ public:
+  // `work`: the number of input values the computation reads.
+  explicit WithoutLock(std::size_t work);
+  ~WithoutLock();
+  WithoutLock(const WithoutLock&) = delete;
+  WithoutLock& operator=(const WithoutLock&) = delete;
+
+ private:
+  bool released_ = false;
+};
+
+// Takes the lock back for a moment inside a WithoutLock scope (no-op outside
+// one): a result array is a Python object, made in the middle of a
+// computation that writes into it.
+class LockHeld {
+ public:
+  LockHeld();
+  ~LockHeld();
+  LockHeld(const LockHeld&) = delete;
+  LockHeld& operator=(const LockHeld&) = delete;
+
+ private:
+  PyThreadState* saved_;
+};
+
 // ---- template definitions ----
 
 template <class F>

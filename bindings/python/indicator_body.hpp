@@ -32,11 +32,25 @@ namespace velmoric::py {
 // A function without a configuration record.
 struct NoConfig {};
 
+// The values of the arrays a call holds: the work a computation on them does.
+inline std::size_t values_held(const std::vector<FloatArray>& arrays) {
+  std::size_t n = 0;
+  for (const FloatArray& a : arrays) n += a.size();
+  return n;
+}
+
 template <class R>
 struct IndicatorInputs {
   std::vector<FloatArray> arrays;
   std::optional<R> config;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
+  // f() without the interpreter lock when the arrays are long: f reads these
+  // inputs and writes C++ values or arrays made for the result.
+  template <class F>
+  decltype(auto) compute(F&& f) const {
+    const WithoutLock unlocked(values_held(arrays));
+    return f();
+  }
 };
 
 // Arrays are the first `arrays` parameters, in order; `config` (when the
@@ -78,10 +92,106 @@ Result<void> zero_check_record(const R& rec, std::initializer_list<std::string_v
   return {};
 }
 
+namespace detail {
+
+// Whether a dict key names a field: its camelCase key, or the snake_case
+// spelling that normalises to it.
+inline bool names_field(std::string_view given, std::string_view key) {
+  if (given == key) return true;
+  std::size_t j = 0;
+  for (char c : key) {
+    if (c == '_') return false;
+    if (c >= 'A' && c <= 'Z') {
+      if (j + 1 >= given.size() || given[j] != '_' || given[j + 1] != static_cast<char>(c - 'A' + 'a')) return false;
+      j += 2;
+    } else {
+      if (j >= given.size() || given[j] != c) return false;
+      ++j;
+    }
+  }
+  return j == given.size();
+}
+
+// A number field's value as the reader would take it from a plain Python
+// int or float: no value when it is anything else (None, NaN, a bool, 0,
+// out of range), which the reader then sees for itself.
+template <class T>
+std::optional<T> plain_number(PyObject* v) {
+  if constexpr (std::is_same_v<T, double>) {
+    if (!PyFloat_CheckExact(v)) return std::nullopt;
+    const double x = PyFloat_AsDouble(v);
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+  } else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int32_t>) {
+    if (!PyLong_CheckExact(v)) return std::nullopt;
+    int overflow = 0;
+    const long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (overflow != 0 || x == 0 || x < std::numeric_limits<T>::min() || x > std::numeric_limits<T>::max()) {
+      if (x == -1) PyErr_Clear();
+      return std::nullopt;
+    }
+    return static_cast<T>(x);
+  } else {
+    return std::nullopt;
+  }
+}
+
+}  // namespace detail
+
+// The record of a configuration that is a plain dict of number fields, each
+// named once (in either spelling) with a plain value: read straight from the
+// dict, as the JSON road reads it. No record for anything else, which takes
+// the JSON road, with its messages and its order of errors.
+template <class R>
+std::optional<R> plain_config(PyObject* o) {
+  constexpr auto spec = config::spec_of<R>();
+  if (o == nullptr || !PyDict_CheckExact(o) || PyDict_Size(o) > static_cast<Py_ssize_t>(spec.size)) return std::nullopt;
+  R out{};
+  std::uint64_t named = 0;
+  Py_ssize_t pos = 0;
+  PyObject *key = nullptr, *value = nullptr;
+  while (PyDict_Next(o, &pos, &key, &value)) {
+    if (!PyUnicode_CheckExact(key)) return std::nullopt;
+    Py_ssize_t len = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(key, &len);
+    if (text == nullptr) {
+      PyErr_Clear();
+      return std::nullopt;
+    }
+    const std::string_view given(text, static_cast<std::size_t>(len));
+    bool read = false;
+    std::size_t k = 0;
+    std::apply([&](const auto&... f) {
+      ((read || !detail::names_field(given, f.key) || (named >> k & 1) != 0
+            ? void()
+            : [&] {
+                using T = typename std::decay_t<decltype(f)>::Type;
+                if (auto x = detail::plain_number<T>(value)) {
+                  out.*(f.member) = *x;
+                  named |= std::uint64_t{1} << k;
+                  read = true;
+                }
+              }(),
+        ++k),
+       ...);
+    }, spec.fields);
+    if (!read) return std::nullopt;
+  }
+  return out;
+}
+
 template <class R = NoConfig>
 Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
                                             std::initializer_list<std::string_view> zero_keys = {}) {
   constexpr bool has_config = !std::is_same_v<R, NoConfig>;
+  if constexpr (has_config) {
+    static_assert(config::spec_of<R>().size <= 64);
+    if (auto rec = plain_config<R>(a.opt(arrays))) {
+      VM_TRY(in, intake_arrays(a, arrays, false));
+      VM_CHECK(check_arrays(a, in.arrays));
+      return IndicatorInputs<R>{std::move(in.arrays), std::move(rec)};
+    }
+  }
   VM_TRY(in, intake_arrays(a, arrays, has_config));
   VM_CHECK(check_arrays(a, in.arrays));
   IndicatorInputs<R> out;
@@ -125,6 +235,11 @@ struct ScalarInputs {
   std::vector<FloatArray> arrays;
   std::tuple<std::optional<S>...> scalars;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
+  template <class F>
+  decltype(auto) compute(F&& f) const {
+    const WithoutLock unlocked(values_held(arrays));
+    return f();
+  }
 };
 
 // Functions whose tuning values are scalar parameters: the first `arrays`

@@ -27,6 +27,7 @@
 #include "indicators/momentum/ultimate_oscillator.hpp"
 #include "indicators/momentum/volume_oscillator.hpp"
 #include "indicators/momentum/williams_r.hpp"
+#include "indicators/utils/rolling.hpp"
 #include "indicators/volatility/dispersion.hpp"
 
 namespace velmoric::py {
@@ -89,25 +90,20 @@ VM_BODY(larsson) {
   return result_to_py(out);
 }
 
-// The record's three series computed straight into their arrays; keys in
-// byte order, infinities as NaN, as the record writer gives them.
+// The record's three series computed straight into their arrays (one block,
+// which the allocator hands back from call to call); infinities as NaN, as
+// the record writer gives them.
 VM_BODY(macd) {
   VM_TRY(in, indicator_inputs<m::MACDConfig>(a, 1));
   const std::size_t n = in[0].size();
-  VM_TRY(line, fresh_array(n));
-  VM_TRY(signal, fresh_array(n));
-  VM_TRY(histogram, fresh_array(n));
-  auto infinite = m::macd(in[0], in.config, m::MACDSpans{line.data, signal.data, histogram.data});
+  ArraySink out(3);
+  const indicators::SeriesSink sink = out.sink();
+  const std::span<double> line(sink.make(n), n), signal(sink.make(n), n), histogram(sink.make(n), n);
+  auto infinite = in.compute([&] { return m::macd(in[0], in.config, m::MACDSpans{line, signal, histogram}); });
   if (!infinite) return std::unexpected(indicator_error_to_py(infinite.error()));
   if (*infinite)
-    for (const FreshArray* a : {&line, &signal, &histogram})
-      for (double& x : a->data)
-        if (std::isinf(x)) x = std::numeric_limits<double>::quiet_NaN();
-  Ref d = Ref::steal(PyDict_New());
-  if (!d) return std::unexpected(Error::fetch());
-  for (const auto& [key, a] : {std::pair{"histogram", &histogram}, {"macd", &line}, {"signal", &signal}})
-    if (PyDict_SetItemString(d.get(), key, a->array.get()) < 0) return std::unexpected(Error::fetch());
-  return d;
+    for (double* s : {line.data(), signal.data(), histogram.data()}) indicators::utils::detail::nan_for_inf(s, n);
+  return out.record<m::MACDResult>();
 }
 
 VM_BODY(momentum_index) {
@@ -130,7 +126,10 @@ VM_ALIAS(pvo, percentage_volume_oscillator)
 VM_BODY(price_rate_of_change) {
   VM_TRY(in, indicator_inputs<PriceRateOfChangeConfig>(a, 1));
   VM_TRY(out, fresh_array(in[0].size()));
-  if (auto ok = m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period), out.data); !ok)
+  if (auto ok = in.compute([&] {
+        return m::price_rate_of_change(in[0], given(in.config, &PriceRateOfChangeConfig::period), out.data);
+      });
+      !ok)
     return std::unexpected(indicator_error_to_py(ok.error()));
   return std::move(out.array);
 }
@@ -143,14 +142,14 @@ VM_BODY(qstick) {
 VM_BODY(rsi) {
   VM_TRY(in, indicator_inputs<RSIIndicatorConfig>(a, 1, {"period"}));
   VM_TRY(out, fresh_array(in[0].size()));
-  m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period), out.data);
+  in.compute([&] { m::rsi(in[0], given(in.config, &RSIIndicatorConfig::period), out.data); });
   return std::move(out.array);
 }
 
 VM_BODY(stochastic_oscillator) {
   VM_TRY(in, indicator_inputs<m::StochConfig>(a, 3));
   ArraySink out;
-  m::stochastic_oscillator_into(in[0], in[1], in[2], in.config, out.sink());
+  in.compute([&] { m::stochastic_oscillator_into(in[0], in[1], in[2], in.config, out.sink()); });
   return out.record<m::StochResult>();
 }
 
@@ -163,8 +162,9 @@ VM_ALIAS(uo, ultimate_oscillator)
 VM_BODY(williams_r) {
   VM_TRY(in, indicator_inputs<WilliamsRIndicatorConfig>(a, 3));
   ArraySink out;
-  return lift_series_into(
-      m::williams_r_into(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period), out.sink(false)), out);
+  return lift_series_into(in.compute([&] {
+    return m::williams_r_into(in[0], in[1], in[2], given(in.config, &WilliamsRIndicatorConfig::period), out.sink(false));
+  }), out);
 }
 
 VM_BODY(revin_momentum_oscillator) {

@@ -55,7 +55,7 @@ PyResult period_body(const Args& a) {
   VM_TRY(in, scalar_inputs<U>(a, 1));
   const U period = std::get<0>(in.scalars).value_or(Default);
   if constexpr (own_zero) VM_CHECK(require_nonzero(period, a.name(1)));
-  return to_py(Fn(in[0], period));
+  return to_py(in.compute([&] { return Fn(in[0], period); }));
 }
 
 template <auto Fn>
@@ -73,7 +73,7 @@ PyResult period_into_body(const Args& a) {
   const U period = std::get<0>(in.scalars).value_or(Default);
   VM_CHECK(require_nonzero(period, a.name(1)));
   VM_TRY(out, fresh_array(in[0].size()));
-  Fn(in[0], period, out.data);
+  in.compute([&] { Fn(in[0], period, out.data); });
   return std::move(out.array);
 }
 
@@ -90,7 +90,7 @@ VM_BIND(smoothed_moving_average, (&period_body<&refusing<&ind::internal::smma>, 
 VM_BODY(wma) {
   VM_TRY(in, scalar_inputs<U>(a, 1));
   VM_TRY(out, fresh_array(in[0].size()));
-  if (auto ok = tr::wma(in[0], std::get<0>(in.scalars).value_or(14), out.data); !ok)
+  if (auto ok = in.compute([&] { return tr::wma(in[0], std::get<0>(in.scalars).value_or(14), out.data); }); !ok)
     return std::unexpected(indicator_error_to_py(ok.error()));
   return std::move(out.array);
 }
@@ -142,33 +142,41 @@ VM_BODY(alma) {
 VM_BODY(kama) {
   VM_TRY(in, indicator_inputs<tr::KAMAConfig>(a, 1));
   VM_TRY(out, fresh_array(in[0].size()));
-  if (auto ok = tr::kama(in[0], in.config, out.data); !ok) return std::unexpected(indicator_error_to_py(ok.error()));
+  if (auto ok = in.compute([&] { return tr::kama(in[0], in.config, out.data); }); !ok)
+    return std::unexpected(indicator_error_to_py(ok.error()));
   return std::move(out.array);
 }
 
 VM_BODY(linreg) {
   VM_TRY(in, indicator_inputs<tr::LinRegConfig>(a, 1));
-  return lift_series(tr::linreg(in[0], in.config));
+  VM_TRY(out, fresh_array(in[0].size()));
+  if (auto ok = in.compute([&] { return tr::linreg(in[0], in.config, out.data); }); !ok)
+    return std::unexpected(indicator_error_to_py(ok.error()));
+  return std::move(out.array);
 }
 
 VM_BODY(adx) {
   VM_TRY(in, indicator_inputs<ADXIndicatorConfig>(a, 3));
   ArraySink out(3);
-  return lift_into<tr::ADXResult>(
-      tr::adx_into(in[0], in[1], in[2], given(in.config, &ADXIndicatorConfig::period), out.sink()), out);
+  return lift_into<tr::ADXResult>(in.compute([&] {
+    return tr::adx_into(in[0], in[1], in[2], given(in.config, &ADXIndicatorConfig::period), out.sink());
+  }), out);
 }
 
 VM_BODY(aroon) {
   VM_TRY(in, indicator_inputs<AroonIndicatorConfig>(a, 2));
   ArraySink out;
-  return lift_into<tr::AroonResult>(tr::aroon_into(in[0], in[1], given(in.config, &AroonIndicatorConfig::period), out.sink()),
-                                    out);
+  return lift_into<tr::AroonResult>(
+      in.compute([&] { return tr::aroon_into(in[0], in[1], given(in.config, &AroonIndicatorConfig::period), out.sink()); }),
+      out);
 }
 
 VM_BODY(cci) {
   VM_TRY(in, indicator_inputs<CCIConfig>(a, 3));
   ArraySink out;
-  return lift_series_into(tr::cci_into(in[0], in[1], in[2], given(in.config, &CCIConfig::period), out.sink(false)), out);
+  return lift_series_into(
+      in.compute([&] { return tr::cci_into(in[0], in[1], in[2], given(in.config, &CCIConfig::period), out.sink(false)); }),
+      out);
 }
 
 VM_BODY(balance_of_power) {
@@ -189,7 +197,8 @@ VM_BODY(vortex) {
 VM_BODY(parabolic_sar) {
   VM_TRY(in, indicator_inputs<tr::PSARConfig>(a, 3));
   ArraySink out(2);
-  return lift_into<tr::PSARResult>(tr::parabolic_sar_into(in[0], in[1], in[2], in.config, out.sink()), out);
+  return lift_into<tr::PSARResult>(
+      in.compute([&] { return tr::parabolic_sar_into(in[0], in[1], in[2], in.config, out.sink()); }), out);
 }
 
 VM_BODY(super_trend) {

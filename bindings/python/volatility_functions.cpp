@@ -140,7 +140,7 @@ VM_ALIAS(acceleration_bands, ab)
 VM_BODY(bb) {
   VM_TRY(in, indicator_inputs<v::BBConfig>(a, 1));
   ArraySink out(3);
-  return lift_into<v::BBResult>(v::bollinger_bands_into(in[0], in.config, out.sink()), out);
+  return lift_into<v::BBResult>(in.compute([&] { return v::bollinger_bands_into(in[0], in.config, out.sink()); }), out);
 }
 VM_ALIAS(bollinger_bands, bb)
 
@@ -181,8 +181,9 @@ VM_ALIAS(true_range, tr)
 
 VM_BODY(atr) {
   VM_TRY(in, indicator_inputs<v::ATRConfig>(a, 3));
-  ArraySink out;
-  return lift_into<v::ATRResult>(v::atr_into(in[0], in[1], in[2], in.config, out.sink()), out);
+  ArraySink out(2);
+  return lift_into<v::ATRResult>(in.compute([&] { return v::atr_into(in[0], in[1], in[2], in.config, out.sink()); }),
+                                 out);
 }
 VM_ALIAS(average_true_range, atr)
 

@@ -30,7 +30,7 @@ Result<U> count_or(const std::optional<U>& given, U fallback, std::string_view n
 VM_BODY(accumulation_distribution) {
   VM_TRY(in, indicator_inputs(a, 4));
   VM_TRY(out, fresh_array(in[0].size()));
-  v::accumulation_distribution_into(in[0], in[1], in[2], in[3], out.data);
+  in.compute([&] { v::accumulation_distribution_into(in[0], in[1], in[2], in[3], out.data); });
   return std::move(out.array);
 }
 VM_ALIAS(ad, accumulation_distribution)
@@ -64,7 +64,7 @@ VM_ALIAS(fi, force_index)
 VM_BODY(mfi) {
   VM_TRY(in, indicator_inputs<v::MFIConfig>(a, 4, {"period"}));
   VM_TRY(out, fresh_array(in[0].size()));
-  v::mfi_into(in[0], in[1], in[2], in[3], in.config, out.data);
+  in.compute([&] { v::mfi_into(in[0], in[1], in[2], in[3], in.config, out.data); });
   return std::move(out.array);
 }
 VM_ALIAS(money_flow_index, mfi)
@@ -79,7 +79,7 @@ VM_ALIAS(nvi, negative_volume_index)
 VM_BODY(obv) {
   VM_TRY(in, indicator_inputs(a, 2));
   VM_TRY(out, fresh_array(in[0].size()));
-  v::obv_into(in[0], in[1], out.data);
+  in.compute([&] { v::obv_into(in[0], in[1], out.data); });
   return std::move(out.array);
 }
 VM_ALIAS(on_balance_volume, obv)

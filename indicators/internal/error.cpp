@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "indicators/internal/primitives.hpp"
+
 namespace velmoric::indicators {
 
 IndicatorError IndicatorError::invalid_period(std::uint64_t period) {
@@ -56,8 +58,7 @@ std::expected<void, IndicatorError> check_lengths(std::initializer_list<std::siz
 }
 
 std::expected<void, IndicatorError> check_finite(In values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return std::unexpected(IndicatorError::non_finite());
+  if (std::isnan(internal::finite_magnitude(values))) return std::unexpected(IndicatorError::non_finite());
   return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "indicators/internal/error.hpp"
 
@@ -31,6 +32,9 @@ void ema_into(In values, std::size_t period, std::span<double> out);
 // The largest magnitude among values (0 for none), or NaN when one of them
 // is not finite: the finiteness check and a bound on every sum, in one pass.
 double finite_magnitude(In values);
+// The smallest magnitude among values (infinity for none; a NaN, when there
+// is one, may or may not be what comes back).
+double smallest_magnitude(In values);
 
 // Steps an exponential average needs to forget its start many times over.
 inline std::size_t forgetting_steps(std::size_t period) {
@@ -44,6 +48,23 @@ Series difference(In a, In b);
 // NaN up to the first value that is a number, then the `ema` of the rest:
 // the signal line of an oscillator that has its own warm-up.
 Series ema_from_first_value(In values, std::size_t period);
+
+// Storage for the intermediate series of one call: the thread keeps it from
+// call to call up to a size worth keeping (the host's allocator would hand a
+// large block back to the system, to fault it in again page by page), and a
+// larger one is the call's own. One per call.
+class Scratch {
+ public:
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch();
+  double* get(std::size_t n);
+
+ private:
+  std::vector<double> own_;
+  bool holds_kept_ = false;
+};
 
 // Throws std::bad_alloc when a result of this many doubles in total could
 // never be held by this machine, before any of it is allocated (a parameter

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
@@ -27,8 +32,6 @@ struct EmaChain {
     y = y * keep + values[i] * k;
     out[i] = y;
   }
-  static bool same(State a, State b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-  void done(State) const {}
 };
 
 // Writes out[period - 1 ..]; out must be as long as values.
@@ -68,50 +71,73 @@ double window_deviation(In window, double period, double& mean) {
 
 Series nan_vec(std::size_t n) { return Series(n, kNaN); }
 
-double finite_magnitude(In values) {
-  using Pair = double __attribute__((vector_size(16)));
-  using Mask = long long __attribute__((vector_size(16)));
+double smallest_magnitude(In values) {
   const double* v = values.data();
   const std::size_t n = values.size();
-  // x - x is 0 for a finite x and NaN otherwise; NaN compares unequal.
-  Pair largest = {0.0, 0.0}, other = {0.0, 0.0};
-  Mask bad = {0, 0};
   std::size_t i = 0;
+  double m = std::numeric_limits<double>::infinity();
+#if defined(__SSE2__)
+  const __m128d magnitude_bits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  __m128d m0 = _mm_set1_pd(m), m1 = m0;
   for (; i + 4 <= n; i += 4) {
-    Pair a, b;
-    std::memcpy(&a, v + i, sizeof a);
-    std::memcpy(&b, v + i + 2, sizeof b);
-    bad |= (a - a) != (a - a);
-    bad |= (b - b) != (b - b);
-    const Pair ma = a < 0.0 ? -a : a, mb = b < 0.0 ? -b : b;
-    largest = ma > largest ? ma : largest;
-    other = mb > other ? mb : other;
+    m0 = _mm_min_pd(_mm_and_pd(_mm_loadu_pd(v + i), magnitude_bits), m0);
+    m1 = _mm_min_pd(_mm_and_pd(_mm_loadu_pd(v + i + 2), magnitude_bits), m1);
   }
-  double m = std::max(std::max(largest[0], largest[1]), std::max(other[0], other[1]));
-  bool nonfinite = (bad[0] | bad[1]) != 0;
+  m0 = _mm_min_pd(m0, m1);
+  m = std::min(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+#endif
+  for (; i < n; ++i) m = std::isnan(v[i]) ? v[i] : std::min(m, std::fabs(v[i]));
+  return m;
+}
+
+double finite_magnitude(In values) {
+  const double* v = values.data();
+  const std::size_t n = values.size();
+  std::size_t i = 0;
+  double m = 0.0;
+  bool nonfinite = false;
+#if defined(__SSE2__)
+  // Magnitudes by clearing the sign bit, maxima two by two; a NaN is caught
+  // as unordered with itself, an infinity as the largest magnitude.
+  const __m128d magnitude_bits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  __m128d m0 = _mm_setzero_pd(), m1 = m0, nan = m0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
+    nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+    m0 = _mm_max_pd(m0, _mm_and_pd(a, magnitude_bits));
+    m1 = _mm_max_pd(m1, _mm_and_pd(b, magnitude_bits));
+  }
+  m0 = _mm_max_pd(m0, m1);
+  m = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+  nonfinite = _mm_movemask_pd(nan) != 0;
+#endif
   for (; i < n; ++i) {
-    if (!std::isfinite(v[i])) nonfinite = true;
+    if (std::isnan(v[i])) nonfinite = true;
     m = std::max(m, std::fabs(v[i]));
   }
-  return nonfinite ? kNaN : m;
+  return nonfinite || std::isinf(m) ? kNaN : m;
 }
 
 namespace {
 
-// The running sum over entering values `in` and leaving values `gone` as if
-// neither held a NaN; says whether one did.
-bool sma_run(const double* in, const double* gone, std::size_t len, double p, double& sum, double* dst) {
-  double s = sum;
-  bool nan = false;
-  for (std::size_t j = 0; j < len; ++j) {
-    const double x = in[j], y = gone[j];
-    nan |= (x != x) | (y != y);
-    s += x;
-    s -= y;
-    dst[j] = s / p;
+// The window sums ending at i in [from, to), NaN left out of the sum and
+// counted instead, from the window before summed afresh.
+void sma_counting(const double* v, std::size_t period, std::size_t from, std::size_t to, double* o) {
+  const double p = static_cast<double>(period);
+  double sum = 0.0;
+  std::size_t nans = 0;
+  for (std::size_t j = from - period; j < from; ++j) {
+    if (std::isnan(v[j])) ++nans;
+    else sum += v[j];
   }
-  sum = s;
-  return nan;
+  for (std::size_t k = from; k < to; ++k) {
+    const double x = v[k], y = v[k - period];
+    if (std::isnan(x)) ++nans;
+    else sum += x;
+    if (std::isnan(y)) --nans;
+    else sum -= y;
+    o[k] = nans == 0 ? sum / p : kNaN;
+  }
 }
 
 }  // namespace
@@ -133,25 +159,36 @@ void sma_into(In values, std::size_t period, std::span<double> out) {
     o[i] = kNaN;
   }
   if (nans == 0) o[period - 1] = sum / p;
-  // NaN is left out of the sum and counted instead; a stretch that meets one
-  // is computed again with that bookkeeping.
-  constexpr std::size_t kStretch = 1024;
-  for (std::size_t i = period; i < n;) {
-    const std::size_t len = std::min(kStretch, n - i);
-    const double start = sum;
-    if (nans != 0 || sma_run(v + i, v + i - period, len, p, sum, o + i)) {
-      sum = start;
-      for (std::size_t k = i; k < i + len; ++k) {
-        const double x = v[k], y = v[k - period];
-        if (std::isnan(x)) ++nans;
-        else sum += x;
-        if (std::isnan(y)) --nans;
-        else sum -= y;
-        o[k] = nans == 0 ? sum / p : kNaN;
-      }
+  // Plain running sums in stretches, each from its window summed afresh (so
+  // that rounding errors last a stretch at most), two side by side in the
+  // lanes of a register. A NaN or infinity stays in a plain sum to the end
+  // of its stretch; the series is then computed again as one running sum
+  // that counts NaN apart.
+  using D2 = double __attribute__((vector_size(16)));
+  const D2 vp = {p, p};
+  const std::size_t stretch = std::max<std::size_t>(4096, 4 * period);
+  std::size_t start = period;
+  while (n - start >= 2) {
+    const std::size_t len = std::min(stretch, (n - start) / 2);
+    const std::size_t a = start, b = start + len;
+    D2 s = {0.0, 0.0};
+    for (std::size_t j = 0; j < period; ++j) s += D2{v[a - period + j], v[b - period + j]};
+    for (std::size_t t = 0; t < len; ++t) {
+      const std::size_t i = a + t, j = b + t;
+      s += D2{v[i], v[j]} - D2{v[i - period], v[j - period]};
+      const D2 m = s / vp;
+      o[i] = m[0];
+      o[j] = m[1];
     }
-    i += len;
+    // An infinity, as in one running sum over the series, leaves every later
+    // window without a number: the whole series runs as that one sum.
+    if (!std::isfinite(s[0]) || !std::isfinite(s[1])) {
+      sma_counting(v, period, period, n, o);
+      return;
+    }
+    start += 2 * len;
   }
+  if (start < n) sma_counting(v, period, start, n, o);
 }
 
 Series sma(In values, std::size_t period) {
@@ -263,6 +300,26 @@ Series difference(In a, In b) {
   Series out(a.size());
   for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] - b[i];
   return out;
+}
+
+namespace {
+thread_local std::vector<double> kept_scratch;
+thread_local bool kept_scratch_taken = false;
+}  // namespace
+
+double* Scratch::get(std::size_t n) {
+  constexpr std::size_t kKept = std::size_t{1} << 21;
+  // A second Scratch alive on this thread (a computation inside another)
+  // takes its own.
+  const bool keep = n <= kKept && (holds_kept_ || !kept_scratch_taken);
+  std::vector<double>& s = keep ? kept_scratch : own_;
+  if (keep) kept_scratch_taken = holds_kept_ = true;
+  if (s.size() < n) s.resize(n);
+  return s.data();
+}
+
+Scratch::~Scratch() {
+  if (holds_kept_) kept_scratch_taken = false;
 }
 
 void require_allocatable(std::size_t doubles) {

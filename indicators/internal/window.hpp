@@ -3,16 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "indicators/internal/error.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace velmoric::indicators::internal {
 
@@ -149,31 +148,23 @@ class NonFiniteTally {
 
 namespace velmoric::indicators::internal {
 
-// a > b ? a : b without a branch (a NaN gives b), for series whose sign
-// changes at random, where a branch is mispredicted half the time.
-inline double greater_or(double a, double b) {
-#if defined(__SSE2__)
-  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
-#else
-  return a > b ? a : b;
-#endif
-}
-
-// A recurrence that forgets its start (an exponential average, say) reaches,
-// some steps after being started anywhere, exactly the doubles of the chain
-// started at the beginning: from the first index where two states are equal
-// the two are one computation. So K chains run side by side over K stretches,
-// each begun `warm` steps early from a guess, and each stretch is kept only
-// when its chain's state where the previous stretch ends equals that
-// stretch's exact state; one that has not met is recomputed from that state.
-// The values are those of the single serial chain, always.
+// A recurrence that forgets its start (an exponential or Wilder average, say)
+// reaches, some steps after being started anywhere, exactly the doubles of
+// the chain started at the beginning: from the first index where two states
+// are equal the two are one computation. So K chains run side by side over K
+// stretches, each begun `warm` steps early from a guess, and each stretch is
+// kept only when its chain's state where the previous stretch ends equals
+// that stretch's exact state; one that has not met is recomputed from that
+// state. The values are those of the single serial chain, always.
 //
 // Chain provides
 //   using State = ...;                       trivially copyable
 //   State guess(std::size_t i) const;        a state to start at i from
 //   void step(State& s, std::size_t i);      advances s through i, writing i
-//   static bool same(const State&, const State&);   the chains have met
-//   void done(const State&);                 sees the last state of every chain run
+// and may provide, to step the K chains its own way (in the lanes of
+// registers, say),
+//   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count);
+//       advances each s[k] through at[k], at[k] + 1, ... (count steps).
 // Given the exact state before `from`, runs through [from, to) and returns
 // the exact state after to - 1.
 template <std::size_t K, class Chain>
@@ -182,44 +173,43 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   using State = typename Chain::State;
   const std::size_t len = to > from ? to - from : 0;
   if (len == 0) return exact;
-  if (warm > len / (8 * K)) {
+  if (warm > len / (4 * K)) {
     for (std::size_t i = from; i < to; ++i) chain.step(exact, i);
-    chain.done(exact);
     return exact;
   }
+  const auto run = [&chain](std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
+    if constexpr (requires { chain.run(s, at, count); }) {
+      chain.run(s, at, count);
+    } else {
+      for (std::size_t t = 0; t < count; ++t) {
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < K; ++k) chain.step(s[k], at[k] + t);
+      }
+    }
+  };
   // Chain k steps through from + k * stride + t; the stretch it keeps starts
   // at b_k = from + warm + k * stride. Its warm-up writes indices that chain
   // k - 1 writes again later.
   const std::size_t stride = (len - warm) / K;
-  State s[K];
-  std::size_t at[K];
+  std::array<State, K> s;
+  std::array<std::size_t, K> at;
   s[0] = exact;
   for (std::size_t k = 0; k < K; ++k) at[k] = from + k * stride;
   for (std::size_t k = 1; k < K; ++k) s[k] = chain.guess(at[k]);
-  for (std::size_t t = 0; t < warm; ++t) {
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) chain.step(s[k], at[k] + t);
-  }
-  State met[K];
-  for (std::size_t k = 0; k < K; ++k) met[k] = s[k];
-  for (std::size_t t = warm; t < warm + stride; ++t) {
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) chain.step(s[k], at[k] + t);
-  }
-  for (std::size_t k = 0; k < K; ++k) chain.done(s[k]);
+  run(s, at, warm);
+  for (auto& a : at) a += warm;
+  const std::array<State, K> met = s;  // each chain's state before its stretch
+  run(s, at, stride);
   exact = s[0];
   for (std::size_t k = 1; k < K; ++k) {
-    if (!Chain::same(met[k], exact)) {
+    if (std::memcmp(&met[k], &exact, sizeof exact) != 0) {
       State t = exact;
-      const std::size_t b = from + warm + k * stride;
-      for (std::size_t i = b; i < b + stride; ++i) chain.step(t, i);
-      chain.done(t);
+      for (std::size_t i = at[k]; i < at[k] + stride; ++i) chain.step(t, i);
       s[k] = t;
     }
     exact = s[k];
   }
   for (std::size_t i = from + warm + K * stride; i < to; ++i) chain.step(exact, i);
-  chain.done(exact);
   return exact;
 }
 

@@ -1,7 +1,7 @@
 #include "indicators/momentum/awesome_oscillator.hpp"
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/volume/generated_series.hpp"
+#include "indicators/internal/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/volume/generated_series.hpp"
+#include "indicators/internal/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 

@@ -10,7 +10,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
-#include "indicators/volume/generated_series.hpp"
+#include "indicators/internal/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 

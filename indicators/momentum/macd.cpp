@@ -36,10 +36,6 @@ struct MacdChain {
     signal[i] = s.signal;
     histogram[i] = h;
   }
-  static bool same(const State& a, const State& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-  }
-  void done(const State&) const {}
 };
 
 struct Periods {

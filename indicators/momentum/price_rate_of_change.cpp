@@ -18,13 +18,14 @@ Result<void> price_rate_of_change(In values, std::optional<std::uint32_t> period
   for (std::size_t i = 0; i < p; ++i) o[i] = 0.0;
   std::size_t i = p;
 #ifdef __SSE2__
-  // The result is written past the cache, which leaves the memory bus to the
-  // input and the output alone.
-  if (i < n && (reinterpret_cast<std::uintptr_t>(o + i) & 15) != 0) {
+  // A long result is written past the cache, which leaves the memory bus to
+  // the input and the output alone; a short one is wanted in the cache next.
+  constexpr std::size_t kLong = std::size_t{1} << 17;
+  if (n - i >= kLong && (reinterpret_cast<std::uintptr_t>(o + i) & 15) != 0) {
     o[i] = (v[i] / v[i - p] + -1.0) * 100.0;
     ++i;
   }
-  if ((reinterpret_cast<std::uintptr_t>(o + i) & 15) == 0) {
+  if (n - i >= kLong && (reinterpret_cast<std::uintptr_t>(o + i) & 15) == 0) {
     const __m128d minus_one = _mm_set1_pd(-1.0), hundred = _mm_set1_pd(100.0);
     for (; i + 2 <= n; i += 2) {
       const __m128d r = _mm_div_pd(_mm_loadu_pd(v + i), _mm_loadu_pd(v + i - p));

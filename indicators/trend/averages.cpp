@@ -5,39 +5,15 @@
 #include <vector>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/internal/window.hpp"
 #include "indicators/trend/running_sums.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend {
 
 namespace {
 
-using Pair = double __attribute__((vector_size(16)));
-
-// Window sums of finite values by exact arithmetic: every value splits into a
-// multiple of a power of two `grid`, coarse enough that each sum of those
-// multiples the window needs is exact, and a remainder below grid / 2, whose
-// sums are plain but carry errors far below the ulp of any window sum. So no
-// rounding error survives a value's stay in the window, as with compensated
-// sums, at the cost of plain ones.
-struct GridSplit {
-  double grid = 0.0, shift = 0.0;
-  // A grid for sums of up to `terms` magnitudes of at most `magnitude`; false
-  // when the values are too large or too small for one.
-  bool fit(double magnitude, double terms) {
-    const double bound = 2.0 * (magnitude + 1e-300) * terms;
-    if (!(bound < 0x1p1000) || !(bound > 0x1p-900)) return false;
-    int e = 0;
-    std::frexp(bound, &e);
-    grid = std::ldexp(1.0, e - 51);
-    shift = 1.5 * 0x1p52 * grid;
-    return true;
-  }
-  // {the multiple of grid nearest x, the remainder}
-  Pair operator()(double x) const {
-    const double high = (x + shift) - shift;
-    return Pair{high, x - high};
-  }
-};
+using detail::Pair;
 
 void wma_compensated(In values, std::size_t period, double* o) {
   const std::size_t n = values.size();
@@ -57,78 +33,13 @@ void wma_compensated(In values, std::size_t period, double* o) {
   }
 }
 
-// The weighted average's steady steps over [i, end), every window full.
-[[gnu::noinline]] Pair* wma_steady(const double* v, std::size_t i, std::size_t end, double shift, double pd,
-                                   double divisor, Pair& w, Pair& s, Pair* first, Pair* last, Pair* slot, double* o) {
-  const Pair p = {pd, pd};
-  Pair ws = w, ss = s;
-  for (; i < end; ++i) {
-    const double high = (v[i] + shift) - shift;
-    const Pair x = {high, v[i] - high};
-    ws += p * x - ss;
-    ss += x - *slot;
-    *slot = x;
-    if (++slot == last) slot = first;
-    o[i] = (ws[0] + ws[1]) / divisor;
-  }
-  w = ws;
-  s = ss;
-  return slot;
-}
-
-// The weighted average of finite values on a grid that coarsens as larger
-// values come: each stretch's largest magnitude is read first (while the
-// stretch is fetched), and a stretch beyond the grid's reach moves the window
-// to a coarser grid, summed afresh. False, with out unspecified, when a
-// value is not finite or too large for any grid.
+// The weighted average of finite values from exact window sums; false, with
+// out unspecified, when a value is not finite or too large for them.
 bool wma_split(In values, std::size_t period, double* o) {
-  const std::size_t n = values.size();
-  const double* v = values.data();
   const double divisor = static_cast<double>(period * (period + 1) / 2);
-  const double pd = static_cast<double>(period);
-  const double terms = pd * (pd + 1.0) / 2.0 + 2.0 * pd;
-  const Pair p = {pd, pd};
-  // W' = W + (p x - S), S' = S + x - leaving, on both parts at once; the
-  // window's parts wait in a ring for their turn to leave.
-  std::vector<Pair> ring(period);
-  Pair* const first = ring.data();
-  Pair* const last = first + period;
-  Pair* slot = first;
-  Pair w = {0.0, 0.0}, s = {0.0, 0.0};
-  GridSplit split;
-  double reach = -1.0;  // the largest magnitude the grid holds
-  constexpr std::size_t kStretch = 2048;
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t end = std::min(n, i + kStretch);
-    const double magnitude = internal::finite_magnitude(values.subspan(i, end - i));
-    if (std::isnan(magnitude)) return false;
-    if (magnitude > reach) {
-      reach = std::max(2.0 * magnitude, 2.0 * reach);
-      if (!split.fit(reach, terms)) return false;
-      // The window before i, summed afresh on the new grid: the newest value
-      // weighs period, and the ring's slot order is kept.
-      w = s = Pair{0.0, 0.0};
-      const std::size_t from = i > period ? i - period : 0;
-      for (std::size_t j = from; j < i; ++j) {
-        const Pair x = split(v[j]);
-        const double weight = pd - static_cast<double>(i - 1 - j);
-        w += Pair{weight, weight} * x;
-        s += x;
-        first[j % period] = x;
-      }
-    }
-    for (; i < end && i < period; ++i) {
-      const Pair x = split(v[i]);
-      w += p * x - s;
-      s += x;
-      *slot = x;
-      if (++slot == last) slot = first;
-      o[i] = i + 1 == period ? (w[0] + w[1]) / divisor : kNaN;
-    }
-    slot = wma_steady(v, i, end, split.shift, pd, divisor, w, s, first, last, slot, o);
-    i = end;
-  }
-  return true;
+  for (std::size_t i = 0; i + 1 < period && i < values.size(); ++i) o[i] = kNaN;
+  return detail::weighted_window_sums(values, period, {2, 32, 4.0}, o,
+                                      [=](auto, auto w) { return w / divisor; });
 }
 
 }  // namespace
@@ -235,50 +146,86 @@ Series kaufman_efficiency_ratio(In values, std::size_t period) {
 
 namespace {
 
-// The efficiency ratio and the average in one pass over finite values, the
-// path's window sum on a grid as the weighted average's: no rounding error
-// of a large move outlives its stay in the window.
-void kama_split(In values, std::size_t period, double fast_sc, double slow_sc, const GridSplit& split, double* o) {
+// The smoothing constant of every bar from `period` + 1 on, from the
+// efficiency ratio: one pass with no dependence on the average, so that the
+// average's own one-multiply chain can run in stretches side by side. The
+// path (the window's sum of one-bar moves) is a plain running sum, summed
+// afresh at the start of every block and run in two blocks at once in the
+// lanes of a register, and summed afresh too when a move many times the rest
+// leaves it: its rounding errors stay within a block's steps of the ulp of
+// its largest move. A path of no move is 0, its ratio 0.
+void kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc) {
+  using namespace utils::detail;
   const std::size_t n = values.size();
   const double* v = values.data();
   const auto move = [&](std::size_t j) { return std::fabs(v[j] - v[j - 1]); };
-  // The window's moves on the grid wait in a ring for their turn to leave.
-  std::vector<Pair> ring(period);
-  Pair path = {0.0, 0.0};
-  std::size_t moving = 0;
-  for (std::size_t j = 1; j <= period; ++j) {
-    const double m = move(j);
-    ring[j - 1] = split(m);
-    path += ring[j - 1];
-    moving += m != 0.0;
+  const auto path_to = [&](std::size_t i) {
+    double path = 0.0;
+    for (std::size_t j = i + 1 - period; j <= i; ++j) path += move(j);
+    return path;
+  };
+  const D2 span = d2_splat(fast_sc - slow_sc), slow = d2_splat(slow_sc), zero = d2_splat(0.0);
+  constexpr std::size_t kBlock = 1024;
+  std::size_t start = period + 1;
+  while (n - start >= 2) {
+    const std::size_t len = std::min(kBlock, (n - start) / 2);
+    const std::size_t a = start, b = start + len;
+    D2 path = d2(path_to(a - 1), path_to(b - 1));
+    for (std::size_t t = 0; t < len; ++t) {
+      const std::size_t i = a + t, j = b + t;
+      const D2 x = d2_gather(v + i, v + j), before = d2_gather(v + i - 1, v + j - 1);
+      const D2 far = d2_gather(v + i - period, v + j - period);
+      const D2 farther = d2_gather(v + i - period - 1, v + j - period - 1);
+      const D2 leaving = d2_abs(far - farther);
+      path = path + (d2_abs(x - before) - leaving);
+      // A large move leaving would leave its rounding errors behind.
+      if (const int large = d2_bits(d2_gt(leaving, d2_splat(64.0) * path)); large != 0) [[unlikely]]
+        path = d2((large & 1) ? path_to(i) : d2_lo(path), (large & 2) ? path_to(j) : d2_hi(path));
+      const D2 er = d2_select(d2_gt(path, zero), d2_abs(x - far) / path, zero);
+      const D2 c = er * span + slow;
+      d2_scatter(sc + i, sc + j, c * c);
+    }
+    start += 2 * len;
   }
+  if (start < n) {
+    const double path = path_to(start);
+    const double er = path > 0.0 ? std::fabs(v[start] - v[start - period]) / path : 0.0;
+    const double c = er * (fast_sc - slow_sc) + slow_sc;
+    sc[start] = c * c;
+  }
+}
+
+// The adaptive average as one recurrence over given constants.
+struct KamaChain {
+  using State = double;
+  const double *values, *sc;
+  double* out;
+  State guess(std::size_t i) const { return values[i - 1]; }
+  void step(State& y, std::size_t i) const {
+    y = y + sc[i] * (values[i] - y);
+    out[i] = y;
+  }
+};
+
+// The average of finite values.
+void kama_steps(In values, std::size_t period, double fast_sc, double slow_sc, double* o) {
+  const std::size_t n = values.size();
+  const double* v = values.data();
+  internal::Scratch scratch;
+  double* sc = scratch.get(n);
+  kama_constants(values, period, fast_sc, slow_sc, sc);
   double seed = 0.0;
   for (std::size_t j = 1; j <= period; ++j) seed += v[j];
   for (std::size_t i = 0; i < period; ++i) o[i] = kNaN;
-  double y = seed / static_cast<double>(period);
+  const double y = seed / static_cast<double>(period);
   o[period] = y;
-  const double span = fast_sc - slow_sc;
-  const double shift = split.shift;
-  Pair* slot = ring.data();
-  Pair* const last = ring.data() + period;
-  for (std::size_t i = period + 1; i < n; ++i) {
-    const double entering = std::fabs(v[i] - v[i - 1]);
-    const double high = (entering + shift) - shift;
-    const Pair x = {high, entering - high};
-    const Pair leaving = *slot;
-    path += x - leaving;
-    *slot = x;
-    if (++slot == last) slot = ring.data();
-    moving += (entering != 0.0) - (leaving[0] + leaving[1] != 0.0);
-    // A path of no move is exactly 0, and starts again clean.
-    double er = 0.0;
-    if (moving == 0) path = Pair{0.0, 0.0};
-    else er = std::fabs(v[i] - v[i - period]) / (path[0] + path[1]);
-    double sc = er * span + slow_sc;
-    sc *= sc;
-    y = y + sc * (v[i] - y);
-    o[i] = y;
-  }
+  // The chain keeps at least 1 - slow_sc^2 of its state per step; after
+  // this many steps a start has shrunk below 2^-48 of itself.
+  const double slowest = slow_sc * slow_sc;
+  const double steps = 34.0 / slowest + 256.0;
+  const std::size_t warm = steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
+  KamaChain chain{v, sc, o};
+  internal::run_side_by_side<4>(chain, y, period + 1, n, warm);
 }
 
 struct KamaParameters {
@@ -304,10 +251,9 @@ void kama_run(In values, const KamaParameters& k, double* o) {
     std::fill(o, o + n, kNaN);
     return;
   }
-  GridSplit split;
-  // Moves are at most twice the largest magnitude; a window holds period + 1.
-  if (k.period < (std::size_t{1} << 20) && split.fit(2.0 * k.magnitude, static_cast<double>(k.period) + 2.0)) {
-    kama_split(values, k.period, k.fast_sc, k.slow_sc, split, o);
+  // Moves are at most twice the largest magnitude; no path can overflow.
+  if (k.period < (std::size_t{1} << 20) && k.magnitude < 0x1p1000 / (static_cast<double>(k.period) + 2.0)) {
+    kama_steps(values, k.period, k.fast_sc, k.slow_sc, o);
     return;
   }
   const Series er = kaufman_efficiency_ratio(values, k.period);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/trend/rma.hpp"
+#include "indicators/internal/window.hpp"
 #include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend {
@@ -153,7 +153,7 @@ bool adx_fill(In highs, In lows, In closes, std::size_t p, double* plus_di, doub
     chain.watch.see(d2(d2_lo(pdi), d2_lo(mdi)));
     chain.watch.see(s[3]);
   }
-  detail::run_forgetting<2>(chain, s, p, n, 2 * detail::forgetting_steps(p));
+  internal::run_side_by_side<2>(chain, s, p, n, 2 * internal::forgetting_steps(p));
   return chain.watch.seen();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
@@ -24,5 +25,7 @@ struct LinRegConfig {
 // the line). NaN before period - 1, throughout for period 1 and for input
 // shorter than the period. Non-finite input is refused.
 Result<Series> linreg(In values, const std::optional<LinRegConfig>& config = std::nullopt);
+// The same into out, as long as values; out is left alone on a failure.
+Result<void> linreg(In values, const std::optional<LinRegConfig>& config, std::span<double> out);
 
 }  // namespace velmoric::indicators::trend

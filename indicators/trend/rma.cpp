@@ -3,53 +3,20 @@
 #include <cmath>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/internal/window.hpp"
 #include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend {
 
 namespace {
 
-struct RmaChain {
-  using State = double;
+// The terms are the values themselves.
+struct ValueTerms {
   const double* values;
-  double* out;
-  double keep, p;
-
-  State guess(std::size_t i) const {
-    const double v = values[i - 1];
-    return std::isfinite(v) ? v : 0.0;
-  }
-  void step(State& y, std::size_t i) {
-    y = (y * keep + values[i]) / p;
-    out[i] = y;
-  }
-  // Two stretches per register.
-  template <std::size_t K>
-  void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
-    using namespace utils::detail;
-    static_assert(K % 2 == 0);
-    const double* const v = values;
-    double* const o = out;
-    const D2 vkeep = d2_splat(keep), vp = d2_splat(p);
-    D2 y[K / 2];
-    std::size_t a[K];
-#pragma GCC unroll 8
-    for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
-    for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
-    for (std::size_t j = 0; j < count; ++j) {
-#pragma GCC unroll 8
-      for (std::size_t m = 0; m < K / 2; ++m) {
-        const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;
-        y[m] = (y[m] * vkeep + d2_gather(v + i0, v + i1)) / vp;
-        d2_scatter(o + i0, o + i1, y[m]);
-      }
-    }
-#pragma GCC unroll 8
-    for (std::size_t m = 0; m < K / 2; ++m) {
-      s[2 * m] = d2_lo(y[m]);
-      s[2 * m + 1] = d2_hi(y[m]);
-    }
-  }
+  double at(std::size_t i) const { return values[i]; }
+  utils::detail::D2 at(std::size_t i0, std::size_t i1) const { return utils::detail::d2_gather(values + i0, values + i1); }
+  void wrote(std::size_t, double, double) {}
+  void wrote(std::size_t, std::size_t, utils::detail::D2, utils::detail::D2) {}
 };
 
 }  // namespace
@@ -66,8 +33,9 @@ Series rma(In values, std::size_t period) {
     out[i] = sum / static_cast<double>(i + 1);
   }
   if (head == n) return out;
-  RmaChain chain{values.data(), out.data(), static_cast<double>(period - 1), static_cast<double>(period)};
-  detail::run_forgetting<4>(chain, out[period - 1], period, n, detail::forgetting_steps(period));
+  detail::WilderChain<ValueTerms> chain{{values.data()}, out.data(), static_cast<double>(period - 1),
+                                        static_cast<double>(period)};
+  internal::run_side_by_side<8>(chain, out[period - 1], period, n, internal::forgetting_steps(period));
   return out;
 }
 

@@ -1,78 +1,72 @@
-// Wilder's average y[i] = (y[i - 1] * (p - 1) + v[i]) / p is one long chain
-// of dependent divisions. It forgets its start at the rate (p - 1) / p, so a
-// chain started anywhere from a guess reaches, after enough steps, exactly
-// the values of the chain started at the beginning (same doubles, not merely
-// close ones): from the first index where the two states are equal they are
-// the same computation. Chains over several stretches of the series therefore
-// run side by side, each begun early from a guess, and each is kept only when
-// its state where the previous stretch ends is that stretch's exact state;
-// a stretch whose chain has not met is recomputed from that state. The
-// values are always those of the one serial chain.
+// Wilder's average y[i] = (y[i - 1] * (p - 1) + t[i]) / p is one long chain
+// of dependent divisions. It forgets its start at the rate (p - 1) / p, so
+// its stretches run side by side (internal::run_side_by_side), two to a
+// register, with the same doubles as the one serial chain.
 #pragma once
 
 #include <array>
-#include <bit>
+#include <cmath>
 #include <cstddef>
-#include <cstring>
+
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend::detail {
 
-// Steps an average needs to forget its start, as a count the stretches must
-// exceed several times over for running them side by side to pay.
-inline std::size_t forgetting_steps(std::size_t period) { return 64 * period + 256; }
+// Wilder's average of the terms `terms` gives, as a chain for
+// internal::run_side_by_side. Terms provides
+//   double at(std::size_t i) const;                 the term of index i
+//   D2 at(std::size_t i0, std::size_t i1) const;    the terms of two indices
+//   void wrote(std::size_t i, double t, double y);  sees a term and the average
+//   void wrote(std::size_t i0, std::size_t i1, D2 t, D2 y);
+// and writes what else it keeps of them.
+template <class Terms>
+struct WilderChain {
+  using State = double;
+  using D2 = utils::detail::D2;
+  Terms terms;
+  double* out;
+  double keep, p;
 
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Chain provides
-//   using State = ...;                                 trivially copyable
-//   State guess(std::size_t i) const;                  a state to start at i from
-//   void step(State& s, std::size_t i);                advances s through index i
-//   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count);
-//       advances each s[k] through at[k], at[k] + 1, ... (count steps)
-// and writes its outputs at the index it steps through. Given the exact state
-// before `from`, runs through [from, to) and returns the exact state after
-// to - 1; `warm` is the number of steps a guessed start is given.
-template <std::size_t K, class Chain>
-typename Chain::State run_forgetting(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
-                                     std::size_t warm) {
-  using State = typename Chain::State;
-  if (to <= from) return exact;
-  const std::size_t len = to - from;
-  if (warm > len / (4 * K)) {
-    for (std::size_t i = from; i < to; ++i) chain.step(exact, i);
-    return exact;
+  State guess(std::size_t i) const {
+    const double t = terms.at(i - 1);
+    return std::isfinite(t) ? t : 0.0;
   }
-  // Stretch k covers [b_k, b_k + stride), b_k = from + warm + k * stride; its
-  // chain starts warm steps earlier, so the chains of stretches k - 1 and k
-  // both write the warm indices before b_k, the earlier one last.
-  const std::size_t stride = (len - warm) / K;
-  std::array<State, K> s;
-  std::array<std::size_t, K> at;
-  s[0] = exact;
-  at[0] = from;
-  for (std::size_t k = 1; k < K; ++k) {
-    at[k] = from + k * stride;
-    s[k] = chain.guess(at[k]);
+  void step(State& y, std::size_t i) {
+    const double t = terms.at(i);
+    y = (y * keep + t) / p;
+    out[i] = y;
+    terms.wrote(i, t, y);
   }
-  chain.run(s, at, warm);
-  for (auto& a : at) a += warm;
-  const std::array<State, K> met = s;  // each chain's state before its stretch
-  chain.run(s, at, stride);
-  exact = s[0];
-  for (std::size_t k = 1; k < K; ++k) {
-    if (!same_bits(met[k], exact)) {
-      State t = exact;
-      const std::size_t b = from + warm + k * stride;
-      for (std::size_t i = b; i < b + stride; ++i) chain.step(t, i);
-      s[k] = t;
+  // Two stretches per register.
+  template <std::size_t K>
+  void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
+    using namespace utils::detail;
+    static_assert(K % 2 == 0);
+    double* const o = out;
+    const D2 vkeep = d2_splat(keep), vp = d2_splat(p);
+    Terms local = terms;
+    D2 y[K / 2];
+    std::size_t a[K];
+#pragma GCC unroll 8
+    for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
+    for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
+    for (std::size_t j = 0; j < count; ++j) {
+#pragma GCC unroll 8
+      for (std::size_t m = 0; m < K / 2; ++m) {
+        const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;
+        const D2 t = local.at(i0, i1);
+        y[m] = (y[m] * vkeep + t) / vp;
+        d2_scatter(o + i0, o + i1, y[m]);
+        local.wrote(i0, i1, t, y[m]);
+      }
     }
-    exact = s[k];
+    terms = local;
+#pragma GCC unroll 8
+    for (std::size_t m = 0; m < K / 2; ++m) {
+      s[2 * m] = d2_lo(y[m]);
+      s[2 * m + 1] = d2_hi(y[m]);
+    }
   }
-  for (std::size_t i = from + warm + K * stride; i < to; ++i) chain.step(exact, i);
-  return exact;
-}
+};
 
 }  // namespace velmoric::indicators::trend::detail

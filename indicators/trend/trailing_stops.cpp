@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/volume/generated_series.hpp"
+#include "indicators/internal/generated_series.hpp"
 
 namespace velmoric::indicators::trend {
 

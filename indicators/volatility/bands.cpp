@@ -1,5 +1,6 @@
 #include "indicators/volatility/bands.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -150,6 +151,120 @@ bool bands_fill(In values, std::size_t period, double k, double* upper, double* 
   return watch.seen();
 }
 
+// The state of one window for the sliding update: its plain sum, the shift
+// its stretch started from (that window's mean), Welford's mean of the
+// deviations from the shift and their sum of squared deviations, and bounds,
+// in units of the rounding unit, on the errors the mean and the squares have
+// gathered since they were summed afresh.
+struct SlidingWindow {
+  double sum, shift, mean, squares, mean_error, error;
+};
+
+// The window ending at i, summed afresh. Its rounded mean is the shift; the
+// deviations' own mean keeps what the rounding took (a share of the values'
+// magnitude, which would otherwise weigh on every later step).
+SlidingWindow fresh_window(const double* v, std::size_t period, std::size_t i) {
+  const double* w = v + (i + 1 - period);
+  const double p = static_cast<double>(period);
+  double sum = 0.0;
+  for (std::size_t j = 0; j < period; ++j) sum += w[j];
+  const double shift = sum / p;
+  double deviations = 0.0;
+  for (std::size_t j = 0; j < period; ++j) deviations += w[j] - shift;
+  const double mean = deviations / p;
+  double squares = 0.0;
+  for (std::size_t j = 0; j < period; ++j) squares += ((w[j] - shift) - mean) * ((w[j] - shift) - mean);
+  return {sum, shift, mean, squares, 0.0, 0.0};
+}
+
+// The bands of finite values too small for any square or band to overflow,
+// by Welford's sliding update (as the window moves on by x, dropping y, the
+// sum of squared deviations grows by (x - y)(x - m' + y - m)) on the values'
+// deviations from a shift: no cancellation, however far the values are from
+// zero, and every error in proportion to the deviations. Two stretches of
+// windows run side by side in the lanes of one register, each from its first
+// window summed afresh; a window whose gathered rounding error could show in
+// its deviation (a spike that left, a flat stretch after a moving one) is
+// summed afresh, and its lane starts again from it. False when the values
+// are out of the update's range.
+bool bands_sliding(In values, std::size_t period, double k, double* upper, double* middle, double* lower) {
+  using namespace utils::detail;
+  const std::size_t n = values.size();
+  if (period > n || period >= (std::size_t{1} << 32) || !(std::fabs(k) < 0x1p400)) return false;
+  if (!(internal::finite_magnitude(values) < 0x1p400)) return false;
+  for (std::size_t i = 0; i + 1 < period; ++i) upper[i] = middle[i] = lower[i] = kNaN;
+  const double* v = values.data();
+  const double p = static_cast<double>(period), inv = 1.0 / p;
+  constexpr double eps = 0x1p-53;
+  // A deviation within 1e-14 of its window's scale (|mean| + deviation): the
+  // squares' error, below 4 eps `error`, moves the deviation by error / (2 p sd).
+  const double allowance = 2.0 * 1e-14 * p / (4.0 * eps);
+  const auto write = [&](std::size_t i, const SlidingWindow& w) {
+    const double mean = w.sum / p;
+    const double sd = std::sqrt(std::max(w.squares, 0.0) * inv);
+    middle[i] = mean;
+    upper[i] = mean + k * sd;
+    lower[i] = mean - k * sd;
+  };
+  const D2 vp = d2_splat(p), vinv = d2_splat(inv), vk = d2_splat(k), zero = d2_splat(0.0), two = d2_splat(2.0);
+  const D2 vallow = d2_splat(allowance);
+  const std::size_t stretch = std::max<std::size_t>(4096, 4 * period);
+  std::size_t start = period - 1;
+  while (n - start >= 2) {
+    const std::size_t len = std::min(stretch, (n - start) / 2);
+    const std::size_t a = start, b = start + len;
+    SlidingWindow w[2] = {fresh_window(v, period, a), fresh_window(v, period, b)};
+    write(a, w[0]);
+    write(b, w[1]);
+    const auto lanes = [&](double SlidingWindow::* f) { return d2(w[0].*f, w[1].*f); };
+    D2 sum = lanes(&SlidingWindow::sum), shift = lanes(&SlidingWindow::shift), mean = lanes(&SlidingWindow::mean);
+    D2 squares = lanes(&SlidingWindow::squares), mean_error = zero, error = zero;
+    for (std::size_t t = 1; t < len; ++t) {
+      const std::size_t i = a + t, j = b + t;
+      const D2 x = d2_gather(v + i, v + j), y = d2_gather(v + i - period, v + j - period);
+      sum = sum + (x - y);
+      const D2 dx = x - shift, dy = y - shift, delta = dx - dy;
+      const D2 moved = mean + delta * vinv;
+      const D2 spread = (dx - moved) + (dy - mean);
+      const D2 term = delta * spread;
+      mean = moved;
+      squares = squares + term;
+      // The deviations' own roundings, the mean's and the sums'.
+      mean_error = mean_error + d2_abs(moved);
+      error = error + (d2_abs(term) + d2_abs(squares)) + two * d2_abs(delta) * mean_error +
+              (d2_abs(dx) + d2_abs(dy)) * d2_abs(spread);
+      const D2 m = sum / vp;
+      const D2 sd = d2_sqrt(d2_max(squares, zero) * vinv);
+      d2_scatter(middle + i, middle + j, m);
+      d2_scatter(upper + i, upper + j, m + vk * sd);
+      d2_scatter(lower + i, lower + j, m - vk * sd);
+      const int rough = d2_bits(d2_gt(error, vallow * sd * (d2_abs(m) + sd)));
+      if (rough != 0) [[unlikely]] {
+        double lo[6], hi[6];
+        const D2* state[6] = {&sum, &shift, &mean, &squares, &mean_error, &error};
+        for (int f = 0; f < 6; ++f) {
+          lo[f] = d2_lo(*state[f]);
+          hi[f] = d2_hi(*state[f]);
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+          if ((rough >> lane & 1) == 0) continue;
+          const std::size_t at = lane == 0 ? i : j;
+          const SlidingWindow fresh = fresh_window(v, period, at);
+          write(at, fresh);
+          double* to = lane == 0 ? lo : hi;
+          to[0] = fresh.sum, to[1] = fresh.shift, to[2] = fresh.mean, to[3] = fresh.squares;
+          to[4] = fresh.mean_error, to[5] = fresh.error;
+        }
+        sum = d2(lo[0], hi[0]), shift = d2(lo[1], hi[1]), mean = d2(lo[2], hi[2]), squares = d2(lo[3], hi[3]);
+        mean_error = d2(lo[4], hi[4]), error = d2(lo[5], hi[5]);
+      }
+    }
+    start += 2 * len;
+  }
+  if (start < n) write(start, fresh_window(v, period, start));
+  return true;
+}
+
 }  // namespace
 
 Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& config, const SeriesSink& sink) {
@@ -161,7 +276,8 @@ Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& conf
   double* middle = sink.make(n);
   double* lower = sink.make(n);
   const double k = config::get(config, &BBConfig::std_dev);
-  if (bands_fill(values, *period, k, upper, middle, lower) && sink.nan_for_inf)
+  if (!bands_sliding(values, *period, k, upper, middle, lower) && bands_fill(values, *period, k, upper, middle, lower) &&
+      sink.nan_for_inf)
     for (double* s : {upper, middle, lower}) utils::detail::nan_for_inf(s, n);
   return {};
 }

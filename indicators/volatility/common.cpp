@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/internal/window.hpp"
 #include "indicators/trend/rma.hpp"
 #include "indicators/utils/rolling.hpp"
 
@@ -51,65 +52,27 @@ D2 bar_range(D2 h, D2 l, D2 pc) {
   return d2_max(range, down);
 }
 
-// Wilder's average of the true range, which it computes on the way; the
-// range is written only where there is storage for it.
-struct RangeAverageChain {
-  using State = double;
+// The true ranges, computed on the way; each range is written only where
+// there is storage for it.
+struct RangeTerms {
   const double *highs, *lows, *closes;
-  double *range, *out;
-  double keep, p;
+  double* range;
   utils::detail::InfWatch watch{};
 
   double at(std::size_t i) const { return bar_range(highs[i], lows[i], closes[i - 1]); }
-  State guess(std::size_t i) const {
-    const double r = at(i - 1);
-    return std::isfinite(r) ? r : 0.0;
+  D2 at(std::size_t i0, std::size_t i1) const {
+    using utils::detail::d2_gather;
+    return bar_range(d2_gather(highs + i0, highs + i1), d2_gather(lows + i0, lows + i1),
+                     d2_gather(closes + i0 - 1, closes + i1 - 1));
   }
-  void step(State& y, std::size_t i) {
-    const double r = at(i);
-    if (range) range[i] = r;
-    y = (y * keep + r) / p;
-    out[i] = y;
-    watch.see(utils::detail::d2(r, y));
+  void wrote(std::size_t i, double t, double y) {
+    if (range) range[i] = t;
+    watch.see(utils::detail::d2(t, y));
   }
-  // Two stretches per register.
-  template <std::size_t K>
-  void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
-    if (range) lanes<K, true>(s, at, count);
-    else lanes<K, false>(s, at, count);
-  }
-  template <std::size_t K, bool kRange>
-  void lanes(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
-    using namespace utils::detail;
-    static_assert(K % 2 == 0);
-    const double *const h = highs, *const l = lows, *const c = closes;
-    double *const r = range, *const o = out;
-    const D2 vkeep = d2_splat(keep), vp = d2_splat(p);
-    InfWatch w = watch;
-    D2 y[K / 2];
-    std::size_t a[K];
-#pragma GCC unroll 8
-    for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
-    for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
-    for (std::size_t j = 0; j < count; ++j) {
-#pragma GCC unroll 8
-      for (std::size_t m = 0; m < K / 2; ++m) {
-        const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;
-        const D2 t = bar_range(d2_gather(h + i0, h + i1), d2_gather(l + i0, l + i1),
-                               d2_gather(c + i0 - 1, c + i1 - 1));
-        if constexpr (kRange) d2_scatter(r + i0, r + i1, t);
-        y[m] = (y[m] * vkeep + t) / vp;
-        d2_scatter(o + i0, o + i1, y[m]);
-        w.see(t);
-        w.see(y[m]);
-      }
-    }
-    watch = w;
-#pragma GCC unroll 8
-    for (std::size_t m = 0; m < K / 2; ++m) {
-      s[2 * m] = d2_lo(y[m]);
-      s[2 * m + 1] = d2_hi(y[m]);
-    }
+  void wrote(std::size_t i0, std::size_t i1, D2 t, D2 y) {
+    if (range) utils::detail::d2_scatter(range + i0, range + i1, t);
+    watch.see(t);
+    watch.see(y);
   }
 };
 
@@ -117,21 +80,20 @@ struct RangeAverageChain {
 // an infinity was written.
 bool range_average(In highs, In lows, In closes, std::size_t period, double* range, double* average) {
   const std::size_t n = highs.size();
-  RangeAverageChain chain{highs.data(), lows.data(), closes.data(), range, average,
-                          static_cast<double>(period - 1), static_cast<double>(period)};
+  trend::detail::WilderChain<RangeTerms> chain{{highs.data(), lows.data(), closes.data(), range}, average,
+                                               static_cast<double>(period - 1), static_cast<double>(period)};
   // The warm-up holds the running mean so far.
   const std::size_t head = period < n ? period : n;
   double sum = 0.0, y = 0.0;
   for (std::size_t i = 0; i < head; ++i) {
-    const double r = i == 0 ? highs[0] - lows[0] : chain.at(i);
-    if (range) range[i] = r;
+    const double r = i == 0 ? highs[0] - lows[0] : chain.terms.at(i);
     sum += r;
     y = sum / static_cast<double>(i + 1);
     average[i] = y;
-    chain.watch.see(utils::detail::d2(r, y));
+    chain.terms.wrote(i, r, y);
   }
-  if (head < n) trend::detail::run_forgetting<4>(chain, y, head, n, trend::detail::forgetting_steps(period));
-  return chain.watch.seen();
+  if (head < n) internal::run_side_by_side<8>(chain, y, head, n, internal::forgetting_steps(period));
+  return chain.terms.watch.seen();
 }
 
 // internal::true_range gives nothing for these lengths.

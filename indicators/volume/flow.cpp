@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "indicators/internal/primitives.hpp"
-#include "indicators/volume/generated_series.hpp"
+#include "indicators/internal/generated_series.hpp"
 #include "indicators/volume/window_sum.hpp"
 
 namespace velmoric::indicators::volume {

@@ -101,6 +101,29 @@ TEST(BandsBollinger, ChecksPeriodBeforeValuesAndBuildsPopulationBands) {
   expect(unit->lower, v, 0);
 }
 
+TEST(BandsBollinger, SlidingSumsMatchFreshWindowsOnLongSeries) {
+  std::mt19937_64 rng(37);
+  Series v = osc_test::spiky_walk(rng, 200000);
+  for (std::size_t i = 150000; i < 150300; ++i) v[i] = 123456.5;  // flat after moving
+  for (std::size_t p : {2u, 20u, 300u}) {
+    const auto bb = vv::bollinger_bands(v, vv::BBConfig{static_cast<std::uint32_t>(p), 1.0});
+    ASSERT_TRUE(bb);
+    Series mean(v.size(), NaN), sd(v.size(), NaN), got_sd(v.size(), NaN);
+    for (std::size_t i = p - 1; i < v.size(); ++i) {
+      double s = 0.0, q = 0.0;
+      for (std::size_t j = i + 1 - p; j <= i; ++j) s += v[j];
+      mean[i] = s / static_cast<double>(p);
+      for (std::size_t j = i + 1 - p; j <= i; ++j) q += (v[j] - mean[i]) * (v[j] - mean[i]);
+      sd[i] = std::sqrt(q / static_cast<double>(p));
+      got_sd[i] = (bb->upper[i] - bb->lower[i]) / 2.0;
+    }
+    const std::string what = "p=" + std::to_string(p);
+    osc_test::expect_near_fresh(bb->middle, mean, v, p, 1e-12, what);
+    osc_test::expect_near_fresh(got_sd, sd, v, p, 1e-12, what);
+    for (std::size_t i = 150000 + p; i < 150300; ++i) ASSERT_EQ(bb->upper[i], bb->lower[i]) << what << " at " << i;
+  }
+}
+
 TEST(BandsWidth, ValidatesBandsAndStartsTheAverageAtTheFirstWidth) {
   expect_error(vv::bollinger_bands_width(vv::BBResult{{}, {1}, {1}}), "Bollinger bands result cannot be empty");
   expect_error(vv::bollinger_bands_width(vv::BBResult{{1, 2}, {1}, {1, 2}}),

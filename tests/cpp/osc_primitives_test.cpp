@@ -182,6 +182,20 @@ TEST(OscPrimitives, DocumentedValues) {
   for (const auto& c : cases) expect_same(c.got, c.want, c.what);
 }
 
+TEST(OscPrimitives, RestartedMovingSumsMatchFreshWindowSumsOnLongSeries) {
+  std::mt19937_64 rng(43);
+  const Series v = osc_test::spiky_walk(rng, 200000);
+  for (std::size_t p : {1u, 20u, 2500u}) {
+    Series want(v.size(), NaN);
+    for (std::size_t i = p - 1; i < v.size(); ++i) {
+      double s = 0.0;
+      for (std::size_t j = i + 1 - p; j <= i; ++j) s += v[j];
+      want[i] = s / static_cast<double>(p);
+    }
+    osc_test::expect_near_fresh(vi::internal::sma(v, p), want, v, p, 1e-12, "p=" + std::to_string(p));
+  }
+}
+
 TEST(OscPrimitives, PeriodEdgesKeepTheInputLength) {
   const Series v = {4, 1, 3, 2, 5};
   for (const auto& [name, f] : single_series_primitives()) {

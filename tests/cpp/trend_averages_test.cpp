@@ -75,6 +75,13 @@ TEST(TrendWma, RunningSumsMatchFreshWindowSums) {
   }
 }
 
+TEST(TrendWma, RestartedSumsMatchFreshWindowSumsOnLongSeries) {
+  std::mt19937_64 rng(29);
+  const Series v = spiky_walk(rng, 200000);
+  for (std::size_t p : {2u, 20u, 333u})
+    expect_near_fresh(tr::wma(v, p), naive_wma(v, p), v, p, 1e-12, "p=" + std::to_string(p));
+}
+
 TEST(TrendHma, RefusesPeriodsBelowTwoThenNonFiniteInput) {
   for (std::uint32_t p : {0u, 1u}) {
     EXPECT_EQ(error_of(tr::hma(Series{1, 2, 3}, p)), kZeroPeriod) << p;
@@ -147,6 +154,25 @@ TEST(TrendKama, RefusesAnyZeroPeriodThenNonFiniteInput) {
   for (const tr::KAMAConfig& c : {tr::KAMAConfig{0, {}, {}}, tr::KAMAConfig{{}, 0, {}}, tr::KAMAConfig{{}, {}, 0}})
     EXPECT_EQ(error_of(tr::kama(Series{NaN}, c)), kZeroPeriod);
   EXPECT_EQ(error_of(tr::kama(Series{1, NaN})), kNonFinite);
+}
+
+TEST(TrendKama, RestartedPathsMatchFreshWindowPathsOnLongSeries) {
+  std::mt19937_64 rng(41);
+  const Series v = spiky_walk(rng, 200000);
+  for (std::size_t p : {2u, 10u, 120u}) {
+    const Series er = naive_efficiency_ratio(v, p);
+    const double fast = 2.0 / 3.0, slow = 2.0 / 31.0;
+    Series want(v.size(), NaN);
+    double y = 0.0;
+    for (std::size_t j = 1; j <= p; ++j) y += v[j];
+    want[p] = y /= static_cast<double>(p);
+    for (std::size_t i = p + 1; i < v.size(); ++i) {
+      const double c = er[i] * (fast - slow) + slow;
+      want[i] = y = y + c * c * (v[i] - y);
+    }
+    expect_near_fresh(*tr::kama(v, tr::KAMAConfig{static_cast<std::uint32_t>(p), 2, 30}), want, v, 1, 1e-12,
+                      "p=" + std::to_string(p));
+  }
 }
 
 TEST(TrendVwma, VolumeWeightedOverPartialWindows) {

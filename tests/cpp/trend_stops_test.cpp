@@ -138,6 +138,17 @@ TEST(TrendLinreg, RunningSumsMatchFreshWindowSums) {
     }
 }
 
+TEST(TrendLinreg, RestartedSumsMatchFreshWindowSumsOnLongSeries) {
+  std::mt19937_64 rng(31);
+  const Series v = spiky_walk(rng, 200000);
+  for (std::size_t p : {2u, 14u, 250u})
+    for (std::int32_t offset : {0, 5, -3}) {
+      const Series got = *tr::linreg(v, tr::LinRegConfig{static_cast<std::uint32_t>(p), offset});
+      expect_near_fresh(got, naive_linreg(v, p, offset), v, p, 1e-12,
+                        "p=" + std::to_string(p) + " offset=" + std::to_string(offset));
+    }
+}
+
 TEST(TrendLargestPeriod, TrailsAndFitsStayInBounds) {
   constexpr std::uint32_t p = 4294967295u;
   const Series v{1, 2, 3, 4};

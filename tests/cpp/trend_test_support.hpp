@@ -25,4 +25,7 @@ inline void expect_series(const Series& got, const Series& want, double tol = 0.
   osc_test::expect_series(got, want, tol, what);
 }
 
+using osc_test::expect_near_fresh;
+using osc_test::spiky_walk;
+
 }  // namespace trend_test

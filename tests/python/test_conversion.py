@@ -98,3 +98,33 @@ def test_deep_nesting_is_a_recursion_error_even_with_a_raised_limit():
             vm.calculate_indicator_warmup("rsi", deep)
     finally:
         sys.setrecursionlimit(old)
+
+
+class ViaJson(dict):
+    """A dict subclass, which an indicator reads through the JSON value model
+    rather than straight from the dict."""
+
+
+@pytest.mark.parametrize("name, columns, config", [
+    ("kama", "c", {"period": 7, "fast": 3, "slow": 20}),
+    ("macd", "c", {"fastPeriod": 5, "slow_period": 13}),
+    ("bb", "c", {"period": 5, "std_dev": 1.5}),
+    ("linreg", "c", {"period": 6, "offset": -2}),
+    ("rsi", "c", {"period": 4294967295}),
+    ("parabolic_sar", "hlc", {"step": 0.03, "max": 0.25}),
+    ("mfi", "hlcv", {"period": 9}),
+])
+def test_plain_configs_read_as_the_json_road_reads_them(name, columns, config):
+    rng = np.random.default_rng(3)
+    c = 100.0 + np.cumsum(rng.normal(0.0, 1.0, 200))
+    series = {"h": c + 1.0, "l": c - 1.0, "c": c, "v": rng.uniform(1e3, 2e3, 200)}
+    args = [series[k] for k in columns]
+    fn = getattr(vm, name)
+    got, want, default = fn(*args, config), fn(*args, ViaJson(config)), fn(*args)
+    if not isinstance(got, dict):
+        got, want, default = {"": got}, {"": want}, {"": default}
+    assert list(got) == list(want)
+    for key in got:
+        assert np.array_equal(got[key], want[key], equal_nan=True)
+    # the configuration was read at all
+    assert any(not np.array_equal(got[k], default[k], equal_nan=True) for k in got)

@@ -611,18 +611,20 @@ TEST(PatternStrategyFormations, WindowLines) {
   });
 }
 
-// With no window at all, the line scans still start at bar 1: bar 0 has no
-// close before it to cross from.
-TEST(PatternStrategyFormations, EmptyWindowsStartAtBarOne) {
+// With no window at all (lookback 0, so bar 0 is a candidate too) there is
+// no formation to break.
+TEST(PatternStrategyFormations, EmptyWindowsMarkNothing) {
   const Series flip{1, -1, 1, -1, 1, -1};
   HeldInput in;
   in.closes = in.hold(flip);
-  // Empty windows fit the line 0 = 0 with no slope measured, which the
-  // rectangle lets pass; the other two need a measured slope.
-  EXPECT_EQ(marks("rectangle_breakout", in, R"({"lookback": 0, "trendBars": 0, "minPoints": 0, "minTrend": -1})"),
-            (std::map<std::size_t, int>{{1, -1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}}));
-  for (const char* id : {"broadening_breakout", "channels_breakout"})
-    EXPECT_EQ(marks(id, in, R"({"lookback": 0, "minPoints": 0})"), (std::map<std::size_t, int>{})) << id;
+  // Empty windows fit the line 0 = 0 with no slope or spread to measure:
+  // closes flipping across it break no formation.
+  const std::pair<const char*, const char*> runs[] = {
+      {"broadening_breakout", R"({"lookback": 0, "minPoints": 0})"},
+      {"channels_breakout", R"({"lookback": 0, "minPoints": 0})"},
+      {"rectangle_breakout", R"({"lookback": 0, "trendBars": 0, "minPoints": 0, "minTrend": -1})"},
+  };
+  for (const auto& [id, config] : runs) EXPECT_EQ(marks(id, in, config), (std::map<std::size_t, int>{})) << id;
 }
 
 // Flat bars at 9..10, an island of `bars` bars at 12..13 opened by a gap

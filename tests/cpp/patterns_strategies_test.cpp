@@ -673,8 +673,20 @@ Ohlc bump(double height) {
   return b;
 }
 
+// The bump of `bump(10)` five bars later, after five bars on its lead-in
+// line of which bar 2 has no close: an earlier lead-in window holds it, the
+// one of the run at bar 85 does not.
+Ohlc bump_after_gap() {
+  Ohlc b = bump(10);
+  for (int x = 4; x >= 0; --x)
+    b.closes.insert(b.closes.begin(), x == 2 ? std::numeric_limits<double>::quiet_NaN() : 97.5 + 0.5 * x);
+  b.opens = b.highs = b.lows = b.closes;
+  return b;
+}
+
 TEST(PatternStrategyFormations, BumpAndRun) {
   run_formations({
+      {"a gap that has left the lead-in hides nothing", "bump_and_run_reversal", bump_after_gap(), "", {{85, -1}}},
       {"bump above a rising lead-in runs back under it", "bump_and_run_reversal", bump(10), "", {{80, -1}}},
       {"bump below a falling lead-in (mirror)", "bump_and_run_reversal", mirrored(bump(10), 400), "", {{80, 1}}},
       {"bump too low", "bump_and_run_reversal", bump(2), "", {}},

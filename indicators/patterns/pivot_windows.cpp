@@ -97,13 +97,13 @@ Result<Series> rectangle(std::size_t opens_len, In highs, In lows, In closes, st
   const std::uint64_t reach = lookback, trend = trend_bars;
   return scan_windows(opens_len, highs, lows, closes, min_points, lookback, reach + trend,
                       [&](std::size_t i, const LineFit& upper, const LineFit& lower) {
-                        // A NaN slope or spread does not rule a bar out; only a
-                        // measured excess does.
-                        if (std::fabs(relative_slope(upper)) > slope_tolerance ||
-                            std::fabs(relative_slope(lower)) > slope_tolerance)
+                        // A slope or spread that cannot be measured (an empty
+                        // window's line 0 = 0) is no flat, wide range.
+                        if (!(std::fabs(relative_slope(upper)) <= slope_tolerance &&
+                              std::fabs(relative_slope(lower)) <= slope_tolerance))
                           return 0.0;
                         const double x = static_cast<double>(i), u = upper.at(x), l = lower.at(x);
-                        if ((u - l) / std::fabs(l) < min_spread) return 0.0;
+                        if (!((u - l) / std::fabs(l) >= min_spread)) return 0.0;
                         const double start = closes[i - reach - trend], end = closes[i - reach];
                         const double change = (end - start) / std::fabs(start);
                         if (change > min_trend && crosses_up(closes, i, u)) return 1.0;

@@ -155,27 +155,31 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
   if (first == first_ && last == last_) return fit_;
-  const auto point = [&](std::size_t k) { return std::pair{static_cast<double>(pivots[k]), values[pivots[k]]}; };
+  const auto add = [&](std::size_t k) {
+    const double y = values[pivots[k]];
+    if (std::isfinite(y)) sums_.add(static_cast<double>(pivots[k]), y);
+    else ++non_finite_;
+  };
+  const auto remove = [&](std::size_t k) {
+    const double y = values[pivots[k]];
+    if (std::isfinite(y)) sums_.remove(static_cast<double>(pivots[k]), y);
+    else --non_finite_;
+  };
   const bool forward = !newest_first_ && first_ != npos && first >= first_ && last >= last_ && first <= last_;
   if (forward) changes_ += (first - first_) + (last - last_);
   if (forward && changes_ <= last - first) {
-    for (std::size_t k = first_; k < first; ++k) {
-      const auto [x, y] = point(k);
-      sums_.remove(x, y);
-    }
-    for (std::size_t k = last_; k < last; ++k) {
-      const auto [x, y] = point(k);
-      sums_.add(x, y);
-    }
+    for (std::size_t k = first_; k < first; ++k) remove(k);
+    for (std::size_t k = last_; k < last; ++k) add(k);
   } else {
     sums_ = {};
+    non_finite_ = 0;
     if (newest_first_)
-      for (std::size_t k = last; k-- > first;) sums_.add(point(k).first, point(k).second);
+      for (std::size_t k = last; k-- > first;) add(k);
     else
-      for (std::size_t k = first; k < last; ++k) sums_.add(point(k).first, point(k).second);
+      for (std::size_t k = first; k < last; ++k) add(k);
     changes_ = 0;
   }
-  fit_ = sums_.fit();
+  fit_ = non_finite_ == 0 ? sums_.fit() : helpers::LineFit{{kNaN, kNaN}, kNaN};
   first_ = first;
   last_ = last;
   return fit_;

@@ -125,7 +125,9 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 // or newest first where a detector fits from the latest pivot back. A range
 // that moves forward slides the sums instead of adding every point again;
 // they are summed afresh once as many points have come and gone as the range
-// holds, so rounding cannot build up over a long series.
+// holds, so rounding cannot build up over a long series. A range holding a
+// value that is not finite has no line (every term NaN); such values are kept
+// out of the sums, so they cannot spoil the fits of later ranges.
 class PivotFit {
  public:
   explicit PivotFit(bool newest_first = false) : newest_first_(newest_first) {}
@@ -133,7 +135,7 @@ class PivotFit {
 
  private:
   bool newest_first_;
-  std::size_t first_ = npos, last_ = npos, changes_ = 0;
+  std::size_t first_ = npos, last_ = npos, changes_ = 0, non_finite_ = 0;
   LineSums sums_;
   helpers::LineFit fit_;
 };

@@ -611,18 +611,20 @@ TEST(PatternStrategyFormations, WindowLines) {
   });
 }
 
-// With no window at all, the line scans still start at bar 1: bar 0 has no
-// close before it to cross from.
-TEST(PatternStrategyFormations, EmptyWindowsStartAtBarOne) {
+// With no window at all (lookback 0, so bar 0 is a candidate too) there is
+// no formation to break.
+TEST(PatternStrategyFormations, EmptyWindowsMarkNothing) {
   const Series flip{1, -1, 1, -1, 1, -1};
   HeldInput in;
   in.closes = in.hold(flip);
-  // Empty windows fit the line 0 = 0 with no slope measured, which the
-  // rectangle lets pass; the other two need a measured slope.
-  EXPECT_EQ(marks("rectangle_breakout", in, R"({"lookback": 0, "trendBars": 0, "minPoints": 0, "minTrend": -1})"),
-            (std::map<std::size_t, int>{{1, -1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}}));
-  for (const char* id : {"broadening_breakout", "channels_breakout"})
-    EXPECT_EQ(marks(id, in, R"({"lookback": 0, "minPoints": 0})"), (std::map<std::size_t, int>{})) << id;
+  // Empty windows fit the line 0 = 0 with no slope or spread to measure:
+  // closes flipping across it break no formation.
+  const std::pair<const char*, const char*> runs[] = {
+      {"broadening_breakout", R"({"lookback": 0, "minPoints": 0})"},
+      {"channels_breakout", R"({"lookback": 0, "minPoints": 0})"},
+      {"rectangle_breakout", R"({"lookback": 0, "trendBars": 0, "minPoints": 0, "minTrend": -1})"},
+  };
+  for (const auto& [id, config] : runs) EXPECT_EQ(marks(id, in, config), (std::map<std::size_t, int>{})) << id;
 }
 
 // Flat bars at 9..10, an island of `bars` bars at 12..13 opened by a gap
@@ -671,8 +673,20 @@ Ohlc bump(double height) {
   return b;
 }
 
+// The bump of `bump(10)` five bars later, after five bars on its lead-in
+// line of which bar 2 has no close: an earlier lead-in window holds it, the
+// one of the run at bar 85 does not.
+Ohlc bump_after_gap() {
+  Ohlc b = bump(10);
+  for (int x = 4; x >= 0; --x)
+    b.closes.insert(b.closes.begin(), x == 2 ? std::numeric_limits<double>::quiet_NaN() : 97.5 + 0.5 * x);
+  b.opens = b.highs = b.lows = b.closes;
+  return b;
+}
+
 TEST(PatternStrategyFormations, BumpAndRun) {
   run_formations({
+      {"a gap that has left the lead-in hides nothing", "bump_and_run_reversal", bump_after_gap(), "", {{85, -1}}},
       {"bump above a rising lead-in runs back under it", "bump_and_run_reversal", bump(10), "", {{80, -1}}},
       {"bump below a falling lead-in (mirror)", "bump_and_run_reversal", mirrored(bump(10), 400), "", {{80, 1}}},
       {"bump too low", "bump_and_run_reversal", bump(2), "", {}},

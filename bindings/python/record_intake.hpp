@@ -15,6 +15,7 @@
 #include <Python.h>
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,15 +61,26 @@ class KeyCache {
     held_.push_back(Ref::borrow(key));
     return true;
   }
-  // The keys of the last record of the table `tag`, by position in its dict.
-  // The reference stays valid while records of other tables (nested ones)
-  // are read.
-  std::vector<std::pair<PyObject*, std::size_t>>& by_position(const void* tag) {
+
+  // The key that followed each key of the table `tag` when last met (by
+  // rank + 1; index 0 is the first key of a dict): the dicts of a list mostly
+  // hold their keys in one order, some of them missing, so the next key is
+  // nearly always the one that followed the last key before. `n` is the
+  // table's size + 2; the array stays put while other tables are read.
+  struct Successor {
+    PyObject* key = nullptr;
+    std::size_t rank = 0;
+  };
+  Successor* successors(const void* tag, std::size_t n) {
     for (auto& m : memos_)
-      if (m.tag == tag) return m.at;
-    memos_.push_back({tag, {}});
-    return memos_.back().at;
+      if (m.tag == tag) return m.at.data();
+    memos_.push_back({tag, std::vector<Successor>(n)});
+    return memos_.back().at.data();
   }
+
+  // Counts the entries into code that may run Python code (a general
+  // conversion): while it stands still, no dict being read can have changed.
+  std::size_t foreign = 0;
 
  private:
   static constexpr std::size_t kSlots = 128;
@@ -83,7 +95,7 @@ class KeyCache {
   };
   struct Memo {
     const void* tag;
-    std::vector<std::pair<PyObject*, std::size_t>> at;
+    std::vector<Successor> at;
   };
   std::array<Slot, kSlots> slots_{};
   std::vector<Ref> held_;
@@ -112,7 +124,8 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
 
 // The JSON road for one field.
 template <class R, std::size_t I>
-ReadOutcome field_via_json(R& out, PyObject* v) {
+ReadOutcome field_via_json(R& out, PyObject* v, KeyCache& keys) {
+  ++keys.foreign;
   VM_TRY(jv, py_to_json_value(v));
   return records::detail::read_field<R, I>(out, jv);
 }
@@ -146,9 +159,9 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
         return std::optional<std::string>{};
       }
     }
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   } else if constexpr (F::kind == Kind::Text) {
-    if (!PyUnicode_Check(v)) return field_via_json<R, I>(out, v);
+    if (!PyUnicode_Check(v)) return field_via_json<R, I>(out, v, keys);
     Py_ssize_t len = 0;
     const char* s = PyUnicode_AsUTF8AndSize(v, &len);
     if (s == nullptr) {
@@ -159,9 +172,9 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
     return std::optional<std::string>{};
   } else if constexpr (F::kind == Kind::Record) {
     if (PyDict_Check(v)) return read_object(v, m, keys);
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   } else {
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   }
 }
 
@@ -195,6 +208,22 @@ struct PyTable {
     return false;
   }();
 
+  // Gives the optional fields their defaults. A record that reads sets every
+  // required field, so that the rest of a reused record never shows.
+  static void reset_optionals(R& r) {
+    static const R defaults{};
+    std::apply(
+        [&](const auto&... f) {
+          (
+              [&] {
+                if constexpr (std::remove_cvref_t<decltype(f)>::kind == records::Kind::OptionalNumber)
+                  r.*(f.member) = defaults.*(f.member);
+              }(),
+              ...);
+        },
+        T::spec.fields);
+  }
+
   // The key's position in byte order, or T::size for an unknown key.
   static std::size_t rank(std::string_view key) {
     std::size_t lo = 0, hi = T::size;
@@ -226,39 +255,56 @@ template <class R>
 ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources) {
   using T = records::detail::Table<R>;
   using P = PyTable<R>;
-  out = R{};
+  P::reset_optionals(out);
   if (sources != nullptr) sources->fill(nullptr);
-  std::array<bool, T::size> seen{};
+  std::bitset<T::size> seen;
   std::optional<std::string> error;
   std::size_t error_rank = T::size;
-  auto& memo = keys.by_position(&T::keys);
+  KeyCache::Successor* const after = keys.successors(&T::keys, T::size + 2);
   // The walk of for_each_dict_item, with its checks where Python code can
-  // run: only the general road of a value runs any.
-  const Py_ssize_t start = PyDict_Size(dict);
+  // run: only the general road of a value runs any. Until it first does, the
+  // dict cannot change, so its starting size is taken just before then.
+  Py_ssize_t start = -1;
+  std::size_t foreign_from = 0;
+  const auto foreign_code = [&] {
+    if (start < 0) {
+      start = PyDict_Size(dict);
+      foreign_from = keys.foreign;
+    }
+    return keys.foreign;
+  };
+  const auto check_size = [&](std::size_t before) {
+    if (keys.foreign != before && PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+  };
   Py_ssize_t pos = 0;
-  std::size_t position = 0;
+  std::size_t position = 0, previous = 0;
   PyObject *key = nullptr, *value = nullptr;
   for (; PyDict_Next(dict, &pos, &key, &value); ++position) {
-    if (static_cast<Py_ssize_t>(position) >= start) throw Fault("dictionary keys changed during iteration");
+    if (start >= 0 && static_cast<Py_ssize_t>(position) >= start)
+      throw Fault("dictionary keys changed during iteration");
     std::size_t rank = T::size;
-    if (position < memo.size() && memo[position].first == key) {
-      rank = memo[position].second;
-    } else if (auto cached = keys.find(key, &T::keys)) {
-      rank = *cached;
+    KeyCache::Successor& guess = after[previous];
+    if (guess.key == key) {
+      rank = guess.rank;
     } else {
-      VM_TRY(text, dict_key_text(key));
-      rank = P::rank(text);
-      if (!keys.put(key, &T::keys, rank)) key = nullptr;  // not held: not remembered by position
+      bool held = true;
+      if (auto cached = keys.find(key, &T::keys)) {
+        rank = *cached;
+      } else {
+        VM_TRY(text, dict_key_text(key));
+        rank = P::rank(text);
+        held = keys.put(key, &T::keys, rank);  // not held: not remembered as a successor
+      }
+      if (held) guess = {key, rank};
     }
-    if (key != nullptr && position < 64) {
-      if (memo.size() <= position) memo.resize(position + 1, {nullptr, 0});
-      memo[position] = {key, rank};
-    }
+    previous = rank + 1;
     if (rank == T::size) {  // skipped unread, but it must still convert
       if (plain_value(value)) continue;
+      const std::size_t before = foreign_code();
+      ++keys.foreign;
       Ref held = Ref::borrow(value);
       VM_TRY(unused, py_to_json_value(held.get()));
-      if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+      check_size(before);
       continue;
     }
     const std::size_t i = T::by_key[rank];
@@ -281,16 +327,18 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
       }
       PyErr_Clear();
     }
+    const std::size_t before = foreign_code();
     Ref held = Ref::borrow(value);
     VM_TRY(message, P::readers[i](out, held.get(), keys));
-    if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+    check_size(before);
     seen[i] = true;
     if (message && rank < error_rank) {
       error_rank = rank;
       error = std::move(message);
     }
   }
-  if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+  if (start >= 0 && keys.foreign != foreign_from && PyDict_Size(dict) != start)
+    throw Fault("dictionary changed size during iteration");
   if (error) return error;
   if constexpr (P::any_required)
     for (std::size_t i = 0; i < T::size; ++i)
@@ -303,8 +351,9 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
 // One record from one element of a list.
 template <class R>
 ReadOutcome read_py_record(PyObject* o, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr) {
-  if (sources != nullptr) sources->fill(nullptr);
   if (PyDict_Check(o)) return intake_detail::read_object(o, out, keys, sources);
+  if (sources != nullptr) sources->fill(nullptr);
+  ++keys.foreign;
   VM_TRY(jv, py_to_json_value(o));
   auto r = records::read_record<R>(std::move(jv));
   if (!r) return std::optional<std::string>(std::move(r.error()));

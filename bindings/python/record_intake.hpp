@@ -72,8 +72,9 @@ class KeyCache {
     std::size_t rank = 0;
   };
   Successor* successors(const void* tag, std::size_t n) {
-    if (!memos_.empty() && memos_.front().tag == tag) [[likely]]
-      return memos_.front().at.data();
+    for (const auto& [t, at] : recent_)
+      if (t == tag) [[likely]]
+        return at;
     return add_successors(tag, n);
   }
 
@@ -127,8 +128,11 @@ class KeyCache {
     for (auto& m : memos_)
       if (m.tag == tag) return m.at.data();
     memos_.push_back({tag, std::vector<Successor>(n)});
-    return memos_.back().at.data();
+    Successor* at = memos_.back().at.data();
+    if (memos_.size() <= recent_.size()) recent_[memos_.size() - 1] = {tag, at};
+    return at;
   }
+  std::array<std::pair<const void*, Successor*>, 4> recent_{};  // the first tables met, looked up inline
   std::vector<Ref> held_;
   std::deque<Memo> memos_;
   Open* open_ = nullptr;
@@ -233,7 +237,7 @@ struct PyTable {
   // A plain value (an exact float, str, int or None) that the field reads
   // without the general reader and without running Python code; false for
   // anything else, which then takes the general reader.
-  static bool read_plain(std::size_t i, PyObject* v, R& out, PyObject*& source) {
+  [[gnu::always_inline]] static bool read_plain(std::size_t i, PyObject* v, R& out, PyObject*& source) {
     if (PyFloat_CheckExact(v)) {
       if (optional_numbers[i] == nullptr && numbers[i] == nullptr) return false;
       const double d = PyFloat_AsDouble(v);
@@ -346,6 +350,8 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
     KeyCache::Successor& guess = after[previous];
     if (guess.key == key) [[likely]] {
       rank = guess.rank;
+    } else if (guess.key != nullptr && after[guess.rank + 1].key == key) {
+      rank = after[guess.rank + 1].rank;  // the usual key left out: the memo stays as it was
     } else {
       bool held = true;
       if (auto cached = keys.find(key, &T::keys)) {

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velmoric as vm
-from helpers import expect_error
+from helpers import Mutator, expect_error
 
 NAN = float("nan")
 INF = float("inf")
@@ -97,26 +97,15 @@ def test_figures_left_out_here_and_there_still_match_their_keys():
     assert values(vm.price_to_book(reports)) == [2.0 * (i + 1) for i, gone in enumerate(left_out) if gone != "market_cap"]
 
 
-class _Grows:
-    """Adds a key to a dict while the reader converts it."""
-
-    def __init__(self, target):
-        self.target = target
-
-    def __index__(self):
-        self.target["zzz"] = 1
-        return 1
-
-
 @pytest.mark.parametrize("where", ["data", "report from its data", "report from an unknown key"])
 def test_a_report_that_changes_while_it_is_read_is_a_fault(where):
     r = report(market_cap=1.0, shareholders_equity=2.0)
     if where == "data":
-        r["data"]["revenue"] = _Grows(r["data"])
+        r["data"]["revenue"] = Mutator(r["data"])
     elif where == "report from its data":
-        r["data"]["revenue"] = _Grows(r)
+        r["data"]["revenue"] = Mutator(r)
     else:
-        r["other"] = _Grows(r)
+        r["other"] = Mutator(r)
     with pytest.raises(BaseException) as info:
         vm.price_to_book([report(market_cap=1.0, shareholders_equity=1.0), r])
     assert type(info.value).__name__ == "FaultException"

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,15 +61,52 @@ class KeyCache {
     held_.push_back(Ref::borrow(key));
     return true;
   }
-  // The keys of the last record of the table `tag`, by position in its dict.
-  // The reference stays valid while records of other tables (nested ones)
-  // are read.
-  std::vector<std::pair<PyObject*, std::size_t>>& by_position(const void* tag) {
-    for (auto& m : memos_)
-      if (m.tag == tag) return m.at;
-    memos_.push_back({tag, {}});
-    return memos_.back().at;
+
+  // The key that followed each key of the table `tag` when last met (by
+  // rank + 1; index 0 is the first key of a dict): the dicts of a list mostly
+  // hold their keys in one order, some of them missing, so the next key is
+  // nearly always the one that followed the last key before. `n` is the
+  // table's size + 2; the array stays put while other tables are read.
+  struct Successor {
+    PyObject* key = nullptr;
+    std::size_t rank = 0;
+  };
+  Successor* successors(const void* tag, std::size_t n) {
+    for (const auto& [t, at] : recent_)
+      if (t == tag) [[likely]]
+        return at;
+    return add_successors(tag, n);
   }
+
+  // The dicts being read, innermost first: their sizes are taken only when
+  // code that may run Python code is first entered, since until then none
+  // of them can have changed.
+  struct Open {
+    PyObject* dict;
+    Py_ssize_t start = -1;
+    Open* outer = nullptr;
+  };
+  class Opened {
+   public:
+    Opened(KeyCache& keys, PyObject* dict) : keys_(keys), open_{dict, -1, keys.open_} { keys.open_ = &open_; }
+    ~Opened() { keys_.open_ = open_.outer; }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    // The dict's size when its read began: known once Python code may have run.
+    Py_ssize_t start() const { return open_.start; }
+
+   private:
+    KeyCache& keys_;
+    Open open_;
+  };
+  // Before code that may run Python code (a general conversion).
+  void enter_foreign() {
+    ++foreign;
+    for (Open* o = open_; o != nullptr && o->start < 0; o = o->outer) o->start = PyDict_Size(o->dict);
+  }
+  // Counts the entries into such code: while it stands still, no dict being
+  // read can have changed.
+  std::size_t foreign = 0;
 
  private:
   static constexpr std::size_t kSlots = 128;
@@ -83,11 +121,21 @@ class KeyCache {
   };
   struct Memo {
     const void* tag;
-    std::vector<std::pair<PyObject*, std::size_t>> at;
+    std::vector<Successor> at;
   };
   std::array<Slot, kSlots> slots_{};
+  Successor* add_successors(const void* tag, std::size_t n) {
+    for (auto& m : memos_)
+      if (m.tag == tag) return m.at.data();
+    memos_.push_back({tag, std::vector<Successor>(n)});
+    Successor* at = memos_.back().at.data();
+    if (memos_.size() <= recent_.size()) recent_[memos_.size() - 1] = {tag, at};
+    return at;
+  }
+  std::array<std::pair<const void*, Successor*>, 4> recent_{};  // the first tables met, looked up inline
   std::vector<Ref> held_;
   std::deque<Memo> memos_;
+  Open* open_ = nullptr;
 };
 
 // A field's position in the record's declaration order.
@@ -112,7 +160,8 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
 
 // The JSON road for one field.
 template <class R, std::size_t I>
-ReadOutcome field_via_json(R& out, PyObject* v) {
+ReadOutcome field_via_json(R& out, PyObject* v, KeyCache& keys) {
+  keys.enter_foreign();
   VM_TRY(jv, py_to_json_value(v));
   return records::detail::read_field<R, I>(out, jv);
 }
@@ -124,31 +173,18 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
   using records::Kind;
   auto& m = out.*(f.member);
   if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
-    // A float subclass converts like a float; an exact int within 64 bits
-    // like the integer it is.
+    // A float subclass converts like a float (exact floats, ints and None
+    // never come here: see PyTable::read_plain).
     if (PyFloat_Check(v)) {
       double d = PyFloat_AsDouble(v);
       if (std::isfinite(d)) {
         m = d;
         return std::optional<std::string>{};
       }
-    } else if (PyLong_CheckExact(v)) {
-      int overflow = 0;
-      long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
-      if (overflow == 0 && !(x == -1 && PyErr_Occurred())) {
-        m = static_cast<double>(x);
-        return std::optional<std::string>{};
-      }
-      PyErr_Clear();
-    } else if constexpr (F::kind == Kind::OptionalNumber) {
-      if (v == Py_None) {
-        m = std::nullopt;
-        return std::optional<std::string>{};
-      }
     }
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   } else if constexpr (F::kind == Kind::Text) {
-    if (!PyUnicode_Check(v)) return field_via_json<R, I>(out, v);
+    if (!PyUnicode_Check(v)) return field_via_json<R, I>(out, v, keys);
     Py_ssize_t len = 0;
     const char* s = PyUnicode_AsUTF8AndSize(v, &len);
     if (s == nullptr) {
@@ -159,9 +195,9 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
     return std::optional<std::string>{};
   } else if constexpr (F::kind == Kind::Record) {
     if (PyDict_Check(v)) return read_object(v, m, keys);
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   } else {
-    return field_via_json<R, I>(out, v);
+    return field_via_json<R, I>(out, v, keys);
   }
 }
 
@@ -188,12 +224,76 @@ struct PyTable {
   }
   static constexpr auto optional_numbers = members_of_kind<std::optional<double>, records::Kind::OptionalNumber>();
   static constexpr auto numbers = members_of_kind<double, records::Kind::Number, records::Kind::NumberOrNaN>();
+  static constexpr auto nan_numbers = members_of_kind<double, records::Kind::NumberOrNaN>();
   static constexpr auto texts = members_of_kind<std::string, records::Kind::Text>();
-  static constexpr bool any_required = [] {
-    for (bool r : T::required)
-      if (r) return true;
-    return false;
+  static_assert(T::size <= 64, "the fields seen are kept in one 64-bit mask");
+  static constexpr std::uint64_t required_mask = [] {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < T::size; ++i)
+      if (T::required[i]) m |= std::uint64_t{1} << i;
+    return m;
   }();
+
+  // A plain value (an exact float, str, int or None) that the field reads
+  // without the general reader and without running Python code; false for
+  // anything else, which then takes the general reader.
+  [[gnu::always_inline]] static bool read_plain(std::size_t i, PyObject* v, R& out, PyObject*& source) {
+    if (PyFloat_CheckExact(v)) {
+      if (optional_numbers[i] == nullptr && numbers[i] == nullptr) return false;
+      const double d = PyFloat_AsDouble(v);
+      if (!std::isfinite(d)) return false;  // the JSON road's null
+      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = d;
+      else out.*(numbers[i]) = d;
+      source = v;
+      return true;
+    }
+    if (PyUnicode_CheckExact(v)) {
+      if (texts[i] == nullptr) return false;
+      Py_ssize_t len = 0;
+      const char* s = PyUnicode_AsUTF8AndSize(v, &len);
+      if (s == nullptr) {
+        PyErr_Clear();
+        return false;
+      }
+      (out.*(texts[i])).assign(s, static_cast<std::size_t>(len));
+      source = v;
+      return true;
+    }
+    if (v == Py_None) {
+      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = std::nullopt;
+      else if (nan_numbers[i] != nullptr) out.*(nan_numbers[i]) = std::numeric_limits<double>::quiet_NaN();
+      else return false;
+      return true;
+    }
+    if (PyLong_CheckExact(v) && (optional_numbers[i] != nullptr || numbers[i] != nullptr)) {
+      int overflow = 0;
+      const long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+      if (overflow != 0 || (x == -1 && PyErr_Occurred())) {
+        PyErr_Clear();
+        return false;
+      }
+      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = static_cast<double>(x);
+      else out.*(numbers[i]) = static_cast<double>(x);
+      return true;
+    }
+    return false;
+  }
+
+  // Gives the optional fields their defaults. A record that reads sets every
+  // required field, so that the rest of a reused record never shows.
+  static void reset_optionals(R& r) {
+    static const R defaults{};
+    std::apply(
+        [&](const auto&... f) {
+          (
+              [&] {
+                if constexpr (std::remove_cvref_t<decltype(f)>::kind == records::Kind::OptionalNumber)
+                  r.*(f.member) = defaults.*(f.member);
+              }(),
+              ...);
+        },
+        T::spec.fields);
+  }
 
   // The key's position in byte order, or T::size for an unknown key.
   static std::size_t rank(std::string_view key) {
@@ -226,75 +326,75 @@ template <class R>
 ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources) {
   using T = records::detail::Table<R>;
   using P = PyTable<R>;
-  out = R{};
+  P::reset_optionals(out);
   if (sources != nullptr) sources->fill(nullptr);
-  std::array<bool, T::size> seen{};
+  std::uint64_t seen = 0;
   std::optional<std::string> error;
   std::size_t error_rank = T::size;
-  auto& memo = keys.by_position(&T::keys);
+  KeyCache::Successor* const after = keys.successors(&T::keys, T::size + 2);
   // The walk of for_each_dict_item, with its checks where Python code can
   // run: only the general road of a value runs any.
-  const Py_ssize_t start = PyDict_Size(dict);
+  KeyCache::Opened opened(keys, dict);
+  const auto check_size = [&](std::size_t before) {
+    if (keys.foreign != before && PyDict_Size(dict) != opened.start())
+      throw Fault("dictionary changed size during iteration");
+  };
+  const std::size_t foreign_at_start = keys.foreign;
   Py_ssize_t pos = 0;
-  std::size_t position = 0;
+  std::size_t position = 0, previous = 0;
   PyObject *key = nullptr, *value = nullptr;
   for (; PyDict_Next(dict, &pos, &key, &value); ++position) {
-    if (static_cast<Py_ssize_t>(position) >= start) throw Fault("dictionary keys changed during iteration");
+    if (keys.foreign != foreign_at_start && static_cast<Py_ssize_t>(position) >= opened.start())
+      throw Fault("dictionary keys changed during iteration");
     std::size_t rank = T::size;
-    if (position < memo.size() && memo[position].first == key) {
-      rank = memo[position].second;
-    } else if (auto cached = keys.find(key, &T::keys)) {
-      rank = *cached;
+    KeyCache::Successor& guess = after[previous];
+    if (guess.key == key) [[likely]] {
+      rank = guess.rank;
+    } else if (guess.key != nullptr && after[guess.rank + 1].key == key) {
+      rank = after[guess.rank + 1].rank;  // the usual key left out: the memo stays as it was
     } else {
-      VM_TRY(text, dict_key_text(key));
-      rank = P::rank(text);
-      if (!keys.put(key, &T::keys, rank)) key = nullptr;  // not held: not remembered by position
+      bool held = true;
+      if (auto cached = keys.find(key, &T::keys)) {
+        rank = *cached;
+      } else {
+        VM_TRY(text, dict_key_text(key));
+        rank = P::rank(text);
+        held = keys.put(key, &T::keys, rank);  // not held: not remembered as a successor
+      }
+      if (held) guess = {key, rank};
     }
-    if (key != nullptr && position < 64) {
-      if (memo.size() <= position) memo.resize(position + 1, {nullptr, 0});
-      memo[position] = {key, rank};
-    }
+    previous = rank + 1;
     if (rank == T::size) {  // skipped unread, but it must still convert
       if (plain_value(value)) continue;
+      const std::size_t before = keys.foreign;
+      keys.enter_foreign();
       Ref held = Ref::borrow(value);
       VM_TRY(unused, py_to_json_value(held.get()));
-      if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+      check_size(before);
       continue;
     }
     const std::size_t i = T::by_key[rank];
-    if (PyFloat_CheckExact(value) && (P::optional_numbers[i] != nullptr || P::numbers[i] != nullptr)) {
-      const double d = PyFloat_AsDouble(value);
-      if (std::isfinite(d)) {
-        if (P::optional_numbers[i] != nullptr) out.*(P::optional_numbers[i]) = d;
-        else out.*(P::numbers[i]) = d;
-        if (sources != nullptr) (*sources)[i] = value;
-        seen[i] = true;
-        continue;
+    PyObject* source = nullptr;
+    if (P::read_plain(i, value, out, source)) [[likely]] {
+      if (sources != nullptr) (*sources)[i] = source;
+    } else {
+      const std::size_t before = keys.foreign;
+      Ref held = Ref::borrow(value);
+      VM_TRY(message, P::readers[i](out, held.get(), keys));
+      check_size(before);
+      if (message && rank < error_rank) {
+        error_rank = rank;
+        error = std::move(message);
       }
-    } else if (P::texts[i] != nullptr && PyUnicode_CheckExact(value)) {
-      Py_ssize_t len = 0;
-      if (const char* s = PyUnicode_AsUTF8AndSize(value, &len)) {
-        (out.*(P::texts[i])).assign(s, static_cast<std::size_t>(len));
-        if (sources != nullptr) (*sources)[i] = value;
-        seen[i] = true;
-        continue;
-      }
-      PyErr_Clear();
     }
-    Ref held = Ref::borrow(value);
-    VM_TRY(message, P::readers[i](out, held.get(), keys));
-    if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
-    seen[i] = true;
-    if (message && rank < error_rank) {
-      error_rank = rank;
-      error = std::move(message);
-    }
+    seen |= std::uint64_t{1} << i;
   }
-  if (PyDict_Size(dict) != start) throw Fault("dictionary changed size during iteration");
+  if (keys.foreign != foreign_at_start && PyDict_Size(dict) != opened.start())
+    throw Fault("dictionary changed size during iteration");
   if (error) return error;
-  if constexpr (P::any_required)
+  if ((seen & P::required_mask) != P::required_mask) [[unlikely]]
     for (std::size_t i = 0; i < T::size; ++i)
-      if (T::required[i] && !seen[i]) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
+      if (T::required[i] && !(seen >> i & 1u)) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
   return std::optional<std::string>{};
 }
 
@@ -303,8 +403,9 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
 // One record from one element of a list.
 template <class R>
 ReadOutcome read_py_record(PyObject* o, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr) {
-  if (sources != nullptr) sources->fill(nullptr);
   if (PyDict_Check(o)) return intake_detail::read_object(o, out, keys, sources);
+  if (sources != nullptr) sources->fill(nullptr);
+  keys.enter_foreign();
   VM_TRY(jv, py_to_json_value(o));
   auto r = records::read_record<R>(std::move(jv));
   if (!r) return std::optional<std::string>(std::move(r.error()));

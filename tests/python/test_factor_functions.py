@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velmoric as vm
-from helpers import expect_error
+from helpers import Mutator, expect_error
 
 NAN = float("nan")
 INF = float("inf")
@@ -85,6 +85,31 @@ def test_reports_may_differ_in_key_order_and_key_set():
     ]
     assert [(p["symbol"], p["value"]) for p in vm.price_to_book(reports)] == [
         ("A", 2.0), ("B", 2.0), ("C", 3.0), ("D", 3.0), ("E", 2.0)]
+
+
+def test_figures_left_out_here_and_there_still_match_their_keys():
+    order = ["revenue", "market_cap", "net_income", "shareholders_equity", "eps"]
+    left_out = [None, "net_income", "market_cap", None, "revenue", "net_income", "eps", None]
+    reports = []
+    for i, gone in enumerate(left_out):
+        figures = {"revenue": 1.0, "market_cap": 10.0 * (i + 1), "net_income": 3.0, "shareholders_equity": 5.0, "eps": 7.0}
+        reports.append(report(str(i), i, **{k: figures[k] for k in order if k != gone}))
+    assert values(vm.price_to_book(reports)) == [2.0 * (i + 1) for i, gone in enumerate(left_out) if gone != "market_cap"]
+
+
+@pytest.mark.parametrize("where", ["data", "report from its data", "report from an unknown key"])
+def test_a_report_that_changes_while_it_is_read_is_a_fault(where):
+    r = report(market_cap=1.0, shareholders_equity=2.0)
+    if where == "data":
+        r["data"]["revenue"] = Mutator(r["data"])
+    elif where == "report from its data":
+        r["data"]["revenue"] = Mutator(r)
+    else:
+        r["other"] = Mutator(r)
+    with pytest.raises(BaseException) as info:
+        vm.price_to_book([report(market_cap=1.0, shareholders_equity=1.0), r])
+    assert type(info.value).__name__ == "FaultException"
+    assert str(info.value) == "dictionary changed size during iteration"
 
 
 def test_arguments_bind_by_position_or_keyword():

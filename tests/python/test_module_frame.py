@@ -6,6 +6,7 @@ import subprocess
 import pytest
 
 import velmoric
+from helpers import Mutator
 
 TABLE = json.loads((pathlib.Path(__file__).with_name("function_table.json")).read_text())
 SIGNATURES = {name: params for name, params in TABLE}
@@ -134,20 +135,9 @@ def test_string_intake_error():
     assert info.value.__notes__ == ["while processing 'indicator_type'"]
 
 
-class _Mutator:
-    """Changes the dict being converted while it is read: an internal fault."""
-
-    def __init__(self, target):
-        self.target = target
-
-    def __index__(self):
-        self.target["zzz"] = 1
-        return 1
-
-
 def test_internal_fault_reaches_python_as_fault_exception():
     params = {}
-    params["a"] = _Mutator(params)
+    params["a"] = Mutator(params)
     params["b"] = 2
     with pytest.raises(BaseException) as info:
         velmoric.calculate_indicator_warmup("rsi", params)

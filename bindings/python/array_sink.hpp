@@ -74,7 +74,9 @@ class ArraySink {
 
   double* make(std::size_t n) {
     const LockHeld held;
-    if (series_ > 1 && n > 0 && (!block_ || n == block_length_) && arrays_.size() < series_) {
+    // Short series are cheaper as arrays of their own than as views of a
+    // block: one array object fewer, and small blocks are no page faults.
+    if (series_ > 1 && n >= kBlockFrom && (!block_ || n == block_length_) && arrays_.size() < series_) {
       if (!block_) {
         block_ = new_array(series_ * n, nullptr);
         block_length_ = n;
@@ -95,6 +97,7 @@ class ArraySink {
     return data;
   }
 
+  static constexpr std::size_t kBlockFrom = 1 << 14;
   std::size_t series_;
   Ref block_;
   std::size_t block_length_ = 0;

@@ -1,7 +1,9 @@
 #include "indicators/momentum/macd.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -23,10 +25,16 @@ struct MacdChain {
   const double* closes;
   double *line, *signal, *histogram;
   double kf, keepf, ks, keeps, kg, keepg;
+  // The largest magnitude of the closes stepped through, as bits: the order
+  // of non-negative doubles' bits is their order, and an infinity or NaN
+  // lies above every number. Kept on the way, so that the closes are read
+  // once instead of in a check of their own first.
+  std::uint64_t top = 0;
 
   State guess(std::size_t i) const { return {closes[i - 1], closes[i - 1], 0.0}; }
-  void step(State& s, std::size_t i) const {
+  void step(State& s, std::size_t i) {
     const double x = closes[i];
+    top = std::max(top, std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
     s.fast = s.fast * keepf + x * kf;
     s.slow = s.slow * keeps + x * ks;
     const double m = s.fast - s.slow;
@@ -40,7 +48,6 @@ struct MacdChain {
 
 struct Periods {
   std::size_t fast, slow, signal;
-  double magnitude;  // of the largest close
 };
 
 // The seed of an exponential average: the running sum of its first window,
@@ -67,12 +74,24 @@ bool composed(In closes, Periods p, const MACDSpans& out) {
   return true;
 }
 
-bool fused(In closes, Periods p, const MACDSpans& out) {
+// Averages of the closes stay within their magnitude, and differences and
+// seed sums within a few times the longest period of it: below this bound
+// nothing written can be an infinity.
+bool may_overflow(Periods p, double magnitude) {
+  const double bound = magnitude * 4.0 * static_cast<double>(std::max({p.fast, p.slow, p.signal}));
+  return !(bound < std::numeric_limits<double>::max());
+}
+
+// Also gives the largest magnitude of the closes, NaN when one is not finite
+// (then what was written is no result). True when an infinity may have been
+// written.
+bool fused(In closes, Periods p, const MACDSpans& out, double& magnitude) {
   const std::size_t n = closes.size();
   const double* c = closes.data();
   double *line = out.macd.data(), *signal = out.signal.data(), *histogram = out.histogram.data();
   const std::size_t first = std::max(p.fast, p.slow) - 1;  // the line's first value
   if (first >= n) {
+    magnitude = internal::finite_magnitude(closes);
     std::fill(line, line + n, kNaN);
     std::fill(signal, signal + n, kNaN);
     std::fill(histogram, histogram + n, kNaN);
@@ -83,7 +102,10 @@ bool fused(In closes, Periods p, const MACDSpans& out) {
   double f = seed(c, p.fast), s = seed(c, p.slow);
   for (std::size_t i = p.fast; i <= first; ++i) f = f * (1.0 - kf) + c[i] * kf;
   for (std::size_t i = p.slow; i <= first; ++i) s = s * (1.0 - ks) + c[i] * ks;
-  if (std::isnan(f - s)) return composed(closes, p, out);
+  if (std::isnan(f - s)) {
+    magnitude = internal::finite_magnitude(closes);
+    return std::isnan(magnitude) || composed(closes, p, out);
+  }
   std::fill(line, line + first, kNaN);
   std::fill(signal, signal + first, kNaN);
   std::fill(histogram, histogram + first, kNaN);
@@ -103,44 +125,50 @@ bool fused(In closes, Periods p, const MACDSpans& out) {
     signal[i] = kNaN;
     histogram[i] = kNaN;
   }
-  // Averages of the closes stay within their magnitude, and differences and
-  // seed sums within a few times the longest period of it: below this bound
-  // nothing written can be an infinity.
-  const double bound = p.magnitude * 4.0 * static_cast<double>(std::max({p.fast, p.slow, p.signal}));
-  const bool may_overflow = !(bound < std::numeric_limits<double>::max());
-  if (seeded >= n) return may_overflow;
+  if (seeded >= n) {
+    magnitude = internal::finite_magnitude(closes);
+    return may_overflow(p, magnitude);
+  }
   const double g = nan ? kNaN : sum / static_cast<double>(p.signal);
   signal[seeded] = g;
   histogram[seeded] = line[seeded] - g;
   MacdChain chain{c, line, signal, histogram, kf, 1.0 - kf, ks, 1.0 - ks, kg, 1.0 - kg};
   const std::size_t warm = internal::forgetting_steps(std::max(p.fast, p.slow)) + internal::forgetting_steps(p.signal);
   internal::run_side_by_side<3>(chain, MacdState{f, s, g}, seeded + 1, n, warm);
-  return may_overflow;
+  const double head = internal::finite_magnitude(closes.first(seeded + 1));
+  const double tail = std::bit_cast<double>(chain.top);
+  magnitude = std::isnan(head) || !std::isfinite(tail) ? kNaN : std::max(head, tail);
+  return may_overflow(p, magnitude);
 }
 
 Result<Periods> periods(In closes, const std::optional<MACDConfig>& config) {
   const MACDConfig c = config::resolve(config);
   for (std::uint32_t period : {*c.fast_period, *c.slow_period, *c.signal_period})
     if (period == 0) return std::unexpected(IndicatorError::invalid_period(0));
-  const double magnitude = internal::finite_magnitude(closes);
+  return Periods{*c.fast_period, *c.slow_period, *c.signal_period};
+}
+
+// The outputs, or the error of closes that are not all finite.
+Result<bool> computed(In closes, const std::optional<MACDConfig>& config, const MACDSpans& out) {
+  auto p = periods(closes, config);
+  if (!p) return std::unexpected(p.error());
+  double magnitude = 0.0;
+  const bool infinite = fused(closes, *p, out, magnitude);
   if (std::isnan(magnitude)) return std::unexpected(IndicatorError::non_finite());
-  return Periods{*c.fast_period, *c.slow_period, *c.signal_period, magnitude};
+  return infinite;
 }
 
 }  // namespace
 
 Result<bool> macd(In closes, const std::optional<MACDConfig>& config, const MACDSpans& out) {
-  auto p = periods(closes, config);
-  if (!p) return std::unexpected(p.error());
-  return fused(closes, *p, out);
+  return computed(closes, config, out);
 }
 
 Result<MACDResult> macd(In closes, const std::optional<MACDConfig>& config) {
-  auto p = periods(closes, config);
-  if (!p) return std::unexpected(p.error());
   const std::size_t n = closes.size();
   MACDResult out{Series(n), Series(n), Series(n)};
-  fused(closes, *p, MACDSpans{out.macd, out.signal, out.histogram});
+  auto r = computed(closes, config, MACDSpans{out.macd, out.signal, out.histogram});
+  if (!r) return std::unexpected(r.error());
   return out;
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/generated_series.hpp"
 
@@ -118,17 +122,19 @@ void trail_bar(Trail& t, const double* af, std::size_t last, const double* h, co
 // of numbers or the number, and the maximum of a stop and two highs does not
 // depend on the order it is taken in: equal operands are equal in every bit.
 bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t end) {
-  using indicators::detail::load_pair;
-  using indicators::detail::Pair;
-  using indicators::detail::PairMask;
-  const Pair zero = {0.0, 0.0};
-  PairMask bad = {0, 0};
   std::size_t j = begin;
+  bool ok = true;
+#if defined(__SSE2__)
+  // Masks kept in a register to the end: the check is one read of the block.
+  const __m128d zero = _mm_setzero_pd();
+  __m128d bad = zero;
   for (; j + 2 <= end; j += 2) {
-    const Pair x = load_pair(h + j), y = load_pair(l + j);
-    bad |= (x != x) | (x == zero) | (y != y) | (y == zero);
+    const __m128d x = _mm_loadu_pd(h + j), y = _mm_loadu_pd(l + j);
+    bad = _mm_or_pd(bad, _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(x, x), _mm_cmpeq_pd(x, zero)),
+                                   _mm_or_pd(_mm_cmpunord_pd(y, y), _mm_cmpeq_pd(y, zero))));
   }
-  bool ok = (bad[0] | bad[1]) == 0;
+  ok = _mm_movemask_pd(bad) == 0;
+#endif
   for (; j < end; ++j) ok &= (h[j] == h[j]) & (h[j] != 0.0) & (l[j] == l[j]) & (l[j] != 0.0);
   return ok;
 }

@@ -327,6 +327,16 @@ def test_nan_prices_flow_or_are_refused(ohlcv):
     raises("Period must be greater than 0, got 0", velmoric.macd, c, {"fastPeriod": 0})
 
 
+# The check of a long series runs inside the averages' stretches: a bad close
+# anywhere, the last included, is still refused.
+@pytest.mark.parametrize("at", [5, 30, 12_345, 29_999])
+@pytest.mark.parametrize("bad", [NAN, np.inf, -np.inf])
+def test_macd_refuses_a_non_finite_close_anywhere(at, bad):
+    c = 100.0 + np.sin(np.arange(30_000) / 7.0)
+    c[at] = bad
+    raises("Input contains a non-finite value (NaN or Infinity)", velmoric.macd, c)
+
+
 @pytest.mark.parametrize("name, arrays, config, message", [
     ("awesome_oscillator", HL, {"fast_period": 0}, "Period must be greater than 0, got 0"),
     ("awesome_oscillator", HL, [5, 0], "Period must be greater than 0, got 0"),

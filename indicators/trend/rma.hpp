@@ -1,5 +1,5 @@
 // Wilder's average y[i] = (y[i - 1] * (p - 1) + t[i]) / p is one long chain
-// of dependent steps. It forgets its start at the rate (p - 1) / p, so
+// of dependent divisions. It forgets its start at the rate (p - 1) / p, so
 // its stretches run side by side (internal::run_side_by_side), two to a
 // register, with the same doubles as the one serial chain.
 #pragma once
@@ -26,10 +26,6 @@ struct WilderChain {
   Terms terms;
   double* out;
   double keep, p;
-  // A multiply in place of the division: the chain's step is the latency of
-  // the serial road and of short series, and the reciprocal's rounding
-  // (about a unit in the last place a step) fades as the average forgets.
-  double inverse = 1.0 / p;
 
   State guess(std::size_t i) const {
     const double t = terms.at(i - 1);
@@ -37,7 +33,7 @@ struct WilderChain {
   }
   void step(State& y, std::size_t i) {
     const double t = terms.at(i);
-    y = (y * keep + t) * inverse;
+    y = (y * keep + t) / p;
     out[i] = y;
     terms.wrote(i, t, y);
   }
@@ -47,7 +43,7 @@ struct WilderChain {
     using namespace utils::detail;
     static_assert(K % 2 == 0);
     double* const o = out;
-    const D2 vkeep = d2_splat(keep), vinverse = d2_splat(inverse);
+    const D2 vkeep = d2_splat(keep), vp = d2_splat(p);
     Terms local = terms;
     D2 y[K / 2];
     std::size_t a[K];
@@ -59,7 +55,7 @@ struct WilderChain {
       for (std::size_t m = 0; m < K / 2; ++m) {
         const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;
         const D2 t = local.at(i0, i1);
-        y[m] = (y[m] * vkeep + t) * vinverse;
+        y[m] = (y[m] * vkeep + t) / vp;
         d2_scatter(o + i0, o + i1, y[m]);
         local.wrote(i0, i1, t, y[m]);
       }

@@ -22,6 +22,7 @@
 #include "strategies/registry/registration.hpp"
 #include "strategies/registry/runner.hpp"
 #include "pattern_fixtures.hpp"
+#include "strategy_test_support.hpp"
 
 namespace velmoric::strategies {
 namespace {
@@ -30,25 +31,8 @@ using Series = std::vector<double>;
 using indicators::In;
 namespace ip = indicators::patterns;
 
-std::optional<json::Value> cfg(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  auto v = json::parse_text(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v;
-}
-
-// An input together with the series it views; it cannot be copied, since the
-// copy's views would point into the original.
-struct HeldInput : StrategyInput {
-  HeldInput() = default;
-  HeldInput(HeldInput&&) = default;
-  HeldInput(const HeldInput&) = delete;
-  View hold(Series s) {
-    held.push_back(std::move(s));
-    return held.back();
-  }
-  std::vector<Series> held;
-};
+using test_support::cfg;
+using test_support::HeldInput;
 
 struct Ohlc {
   Series opens, highs, lows, closes;
@@ -82,9 +66,9 @@ Ohlc random_walk(std::size_t n, unsigned seed) {
   return b;
 }
 
-std::string outcome(std::string_view id, const StrategyInput& in, std::string_view config = "") {
-  auto r = run_strategy(id, in, cfg(config));
-  return r ? std::string("<ok>") : r.error();
+// The shared runner outcome, configured from text.
+std::string outcome_of(std::string_view id, const StrategyInput& in, std::string_view config = "") {
+  return test_support::outcome(id, in, cfg(config));
 }
 
 // The marked bars of a run, as bar -> signal.
@@ -288,7 +272,7 @@ TEST(PatternStrategyConfig, ReaderMessagesComeFirst) {
   };
   Ohlc one{{1.0}, {2.0}, {}, {1.0}};
   const HeldInput uneven = input_of(one);
-  for (const auto& c : cases) EXPECT_EQ(outcome(c.id, uneven, c.config), c.message) << c.id << " " << c.config;
+  for (const auto& c : cases) EXPECT_EQ(outcome_of(c.id, uneven, c.config), c.message) << c.id << " " << c.config;
 }
 
 // The one strategy that checks its parameters: lengths first, then the
@@ -307,18 +291,18 @@ TEST(PatternStrategyConfig, ElliottWaveChecksLengthsThenRanges) {
       {"", R"({"retracementTolerance": 0.04})", "Validation error: Retracement tolerance out of range"},
       {"", R"({"lookaround": 4294967295})", "Validation error: Wave separation or lookaround out of range"},
   };
-  for (const auto& c : failing) EXPECT_EQ(outcome("elliott_wave_pattern", in, c.config), c.message) << c.config;
+  for (const auto& c : failing) EXPECT_EQ(outcome_of("elliott_wave_pattern", in, c.config), c.message) << c.config;
   for (const char* ok : {R"({"wave2Retracement": 0.3, "wave4Retracement": 0.8, "wave3MinExtension": 3.0,
                              "minWaveSeparation": 20, "lookaround": 5, "retracementTolerance": 0.3})",
                          R"([1.0, 0.2, 1.0, 2, 1, 0.05])"})
-    EXPECT_EQ(outcome("elliott_wave_pattern", in, ok), "<ok>") << ok;
+    EXPECT_EQ(outcome_of("elliott_wave_pattern", in, ok), "<ok>") << ok;
 
   // Opens are checked for length although their values are never read;
   // the length check wins over a bad range.
   for (int which = 0; which < 3; ++which) {
     Ohlc b = walk;
     (which == 0 ? b.opens : which == 1 ? b.highs : b.lows).pop_back();
-    EXPECT_EQ(outcome("elliott_wave_pattern", input_of(b), R"({"lookaround": 0})"),
+    EXPECT_EQ(outcome_of("elliott_wave_pattern", input_of(b), R"({"lookaround": 0})"),
               "Validation error: All input arrays must have equal length")
         << which;
   }
@@ -388,7 +372,7 @@ TEST(PatternStrategyLengths, ShortInputChecksLengthsFirst) {
     std::string want = *c.mismatch ? c.mismatch : "Arrays must have equal length: Array at index 2 has length {s}, expected {n}";
     for (auto [mark, value] : {std::pair{"{s}", c.short_bars - 1}, std::pair{"{n}", c.short_bars}})
       if (auto at = want.find(mark); at != std::string::npos) want.replace(at, 3, std::to_string(value));
-    EXPECT_EQ(outcome(c.id, input_of(uneven), c.config), want) << label;
+    EXPECT_EQ(outcome_of(c.id, input_of(uneven), c.config), want) << label;
     // No series but empty closes: an empty result.
     HeldInput empty;
     auto r = run_strategy(c.id, empty, cfg(c.config));
@@ -403,17 +387,17 @@ TEST(PatternStrategyLengths, WhichSeriesIsTheReference) {
   const Ohlc walk = random_walk(200, 9);
   Ohlc short_opens = walk;
   short_opens.opens.pop_back();
-  EXPECT_EQ(outcome("rounding_reversal", input_of(short_opens)),
+  EXPECT_EQ(outcome_of("rounding_reversal", input_of(short_opens)),
             "Arrays must have equal length: Array at index 1 has length 200, expected 199");
-  EXPECT_EQ(outcome("island_reversal", input_of(short_opens)),
+  EXPECT_EQ(outcome_of("island_reversal", input_of(short_opens)),
             "Arrays must have equal length: Array at index 1 has length 200, expected 199");
   for (const char* id : {"break_of_structure", "power_of_three"})
     EXPECT_EQ(marks(id, input_of(short_opens)), marks(id, input_of(walk))) << id;
   Ohlc short_closes = walk;
   short_closes.closes.pop_back();
-  EXPECT_EQ(outcome("bump_and_run_reversal", input_of(short_closes, false)),
+  EXPECT_EQ(outcome_of("bump_and_run_reversal", input_of(short_closes, false)),
             "Arrays must have equal length: Array at index 1 has length 200, expected 199");
-  EXPECT_EQ(outcome("broadening_breakout", input_of(short_closes)),
+  EXPECT_EQ(outcome_of("broadening_breakout", input_of(short_closes)),
             "Arrays must have equal length: Array at index 3 has length 199, expected 200");
   // Only the lengths of highs and lows reach the rounding detection.
   Ohlc moved = walk;

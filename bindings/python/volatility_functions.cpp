@@ -174,8 +174,9 @@ VM_ALIAS(chandelier_exit, ce)
 
 VM_BODY(tr) {
   VM_TRY(in, indicator_inputs(a, 3));
-  VM_TRY(line, lift(v::true_range(in[0], in[1], in[2])));
-  return result_to_py(v::TrueRangeResult{std::move(line)});
+  ArraySink out(1);
+  return lift_into<v::TrueRangeResult>(in.compute([&] { return v::true_range_into(in[0], in[1], in[2], out.sink()); }),
+                                       out);
 }
 VM_ALIAS(true_range, tr)
 

@@ -12,6 +12,7 @@
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::internal {
 
@@ -279,14 +280,12 @@ Series true_range(In highs, In lows, In closes) {
   if (n == 0 || lows.size() < n || closes.size() + 1 < n) return {};
   Series out(n);
   out[0] = highs[0] - lows[0];
-  // Strict comparisons only, so a NaN difference is never chosen.
-  for (std::size_t i = 1; i < n; ++i) {
-    const double h = highs[i], l = lows[i], pc = closes[i - 1];
-    const double up = h - pc > 0.0 ? h - pc : 0.0;
-    const double range = h - l > up ? h - l : up;
-    const double down = pc - l > 0.0 ? pc - l : 0.0;
-    out[i] = range > down ? range : down;
+  std::size_t i = 1;
+  for (; i + 2 <= n; i += 2) {
+    using namespace utils::detail;
+    d2_store(out.data() + i, bar_range(d2_load(highs.data() + i), d2_load(lows.data() + i), d2_load(closes.data() + i - 1)));
   }
+  for (; i < n; ++i) out[i] = utils::detail::bar_range(highs[i], lows[i], closes[i - 1]);
   return out;
 }
 

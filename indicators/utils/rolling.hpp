@@ -137,6 +137,23 @@ inline double max_gt(double a, double b) {
 #endif
 }
 
+// The true range of a bar given the previous close: the larger of the bar's
+// range and its gaps from that close, by strict comparisons so that a NaN
+// difference is never chosen, and without branches.
+inline double bar_range(double h, double l, double pc) {
+  const double up = max_gt(h - pc, 0.0);
+  const double range = max_gt(h - l, up);
+  const double down = max_gt(pc - l, 0.0);
+  return max_gt(range, down);
+}
+inline D2 bar_range(D2 h, D2 l, D2 pc) {
+  const D2 zero = d2_splat(0.0);
+  const D2 up = d2_max(h - pc, zero);
+  const D2 range = d2_max(h - l, up);
+  const D2 down = d2_max(pc - l, zero);
+  return d2_max(range, down);
+}
+
 // Window maxima of pairs of doubles: NaN members never win, equal members
 // resolve to the earliest, and a window holding only NaN gives -inf. A
 // minimum is the negated maximum of the negated values, which resolves ties

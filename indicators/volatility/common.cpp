@@ -33,24 +33,8 @@ Check check_prices_finite(In highs, In lows, In closes) {
 namespace {
 
 using utils::detail::D2;
-using utils::detail::max_gt;
 
-// internal::true_range's comparisons, strict so that a NaN difference is
-// never chosen, without branches.
-double bar_range(double h, double l, double pc) {
-  const double up = max_gt(h - pc, 0.0);
-  const double range = max_gt(h - l, up);
-  const double down = max_gt(pc - l, 0.0);
-  return max_gt(range, down);
-}
-D2 bar_range(D2 h, D2 l, D2 pc) {
-  using namespace utils::detail;
-  const D2 zero = d2_splat(0.0);
-  const D2 up = d2_max(h - pc, zero);
-  const D2 range = d2_max(h - l, up);
-  const D2 down = d2_max(pc - l, zero);
-  return d2_max(range, down);
-}
+using utils::detail::bar_range;
 
 // The true ranges, computed on the way; each range is written only where
 // there is storage for it.
@@ -120,6 +104,35 @@ void true_range_and_average(In highs, In lows, In closes, std::size_t period, co
     utils::detail::nan_for_inf(range, n);
     utils::detail::nan_for_inf(average, n);
   }
+}
+
+Check checked_true_range(In highs, In lows, In closes, const SeriesSink& sink) {
+  using namespace utils::detail;
+  const std::size_t n = highs.size();
+  double* range = sink.make(n);
+  if (n == 0) return {};
+  const double *h = highs.data(), *l = lows.data(), *c = closes.data();
+  // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in a sum.
+  D2 odd = d2_splat((c[n - 1] - c[n - 1]) + (h[0] - h[0]) + (l[0] - l[0]));
+  InfWatch watch{};
+  range[0] = h[0] - l[0];
+  watch.see(range[0]);
+  std::size_t i = 1;
+  for (; i + 2 <= n; i += 2) {
+    const D2 hi = d2_load(h + i), lo = d2_load(l + i), pc = d2_load(c + i - 1);
+    const D2 t = bar_range(hi, lo, pc);
+    d2_store(range + i, t);
+    watch.see(t);
+    odd = odd + ((hi - hi) + (lo - lo) + (pc - pc));
+  }
+  for (; i < n; ++i) {
+    range[i] = bar_range(h[i], l[i], c[i - 1]);
+    watch.see(range[i]);
+    odd = odd + d2_splat((h[i] - h[i]) + (l[i] - l[i]) + (c[i - 1] - c[i - 1]));
+  }
+  if (d2_bits(d2_nan(odd)) != 0) return std::unexpected(IndicatorError::non_finite());
+  if (sink.nan_for_inf && watch.seen()) nan_for_inf(range, n);
+  return {};
 }
 
 void envelope(In middle, In offset, double k, Series& upper, Series& lower) {

@@ -30,6 +30,11 @@ Series average_true_range(In highs, In lows, In closes, std::size_t period);
 // pieces of `sink`.
 void true_range_and_average(In highs, In lows, In closes, std::size_t period, const SeriesSink& sink);
 
+// The true range of equally long highs, lows and closes into one piece of
+// `sink`, with the non-finite check over all three folded into the same pass
+// (the check's error when an input is not finite).
+Check checked_true_range(In highs, In lows, In closes, const SeriesSink& sink);
+
 // upper = middle + k * offset and lower = middle - k * offset where neither
 // middle nor offset is NaN; NaN elsewhere.
 void envelope(In middle, In offset, double k, Series& upper, Series& lower);

@@ -108,10 +108,16 @@ Result<ATRResult> atr(In highs, In lows, In closes, const std::optional<ATRConfi
   return out;
 }
 
-Result<Series> true_range(In highs, In lows, In closes) {
+Result<void> true_range_into(In highs, In lows, In closes, const SeriesSink& sink) {
   if (auto r = detail::check_price_lengths(highs, lows, closes); !r) return std::unexpected(r.error());
-  if (auto r = detail::check_prices_finite(highs, lows, closes); !r) return std::unexpected(r.error());
-  return internal::true_range(highs, lows, closes);
+  if (auto r = detail::checked_true_range(highs, lows, closes, sink); !r) return std::unexpected(r.error());
+  return {};
+}
+
+Result<Series> true_range(In highs, In lows, In closes) {
+  Series out;
+  if (auto r = true_range_into(highs, lows, closes, vector_sink({&out})); !r) return std::unexpected(r.error());
+  return out;
 }
 
 Series annualized_volatility(In values, std::optional<std::uint32_t> periods) {

@@ -41,6 +41,8 @@ Result<void> atr_into(In highs, In lows, In closes, const std::optional<ATRConfi
 
 // The true range of each bar; non-finite prices are refused.
 Result<Series> true_range(In highs, In lows, In closes);
+// The same into one piece of `sink`.
+Result<void> true_range_into(In highs, In lows, In closes, const SeriesSink& sink);
 
 // Sample deviation of all log returns up to each bar, times the square root
 // of `periods` per year (252). NaN where it is undefined: the first two bars,

@@ -219,6 +219,33 @@ TEST(BandsRange, AtrAndValidatingTrueRange) {
   expect(*tr, {3, 2, 2.5}, 0);
 }
 
+// The check rides in the range pass: a non-finite value anywhere in any of
+// the three inputs (the last close included, which no range reads) fails,
+// at even and odd positions alike, and finite inputs give the reference.
+TEST(BandsTrueRange, CheckCoversEveryPositionAndValuesMatchReference) {
+  for (std::size_t n : {1u, 2u, 5u, 8u}) {
+    const Series c = walk(n, 100, 1, 3);
+    Series h = c, l = c;
+    for (std::size_t i = 0; i < n; ++i) {
+      h[i] += 0.5 + 0.1 * static_cast<double>(i % 3);
+      l[i] -= 0.4 + 0.2 * static_cast<double>(i % 2);
+    }
+    auto got = vv::true_range(h, l, c);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->size(), n);
+    EXPECT_EQ((*got)[0], h[0] - l[0]);
+    for (std::size_t i = 1; i < n; ++i)
+      EXPECT_EQ((*got)[i], std::max({h[i] - l[i], std::fabs(h[i] - c[i - 1]), std::fabs(l[i] - c[i - 1])})) << i;
+    for (double bad : {NaN, Inf, -Inf})
+      for (int which = 0; which < 3; ++which)
+        for (std::size_t at = 0; at < n; ++at) {
+          Series x[3] = {h, l, c};
+          x[which][at] = bad;
+          expect_error(vv::true_range(x[0], x[1], x[2]), kNonFinite);
+        }
+  }
+}
+
 TEST(BandsAnnualizedVolatility, NaNWhereUndefined) {
   expect(vv::annualized_volatility(Series{}), {}, 0);
   expect(vv::annualized_volatility(Series{100}), {NaN}, 0);

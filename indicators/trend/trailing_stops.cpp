@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,6 +12,7 @@
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/generated_series.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend {
 
@@ -142,9 +144,10 @@ bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t e
 inline double larger(double x, double y) { return x > y ? x : y; }
 inline double smaller(double x, double y) { return x < y ? x : y; }
 
-// The trail into `trends` and `stops`, for series of n > 0 bars.
+// The trail into `trends` and `stops`, for series of n > 0 bars; true when
+// a stop written may be infinite.
 template <class Trend>
-void sar_fill(In highs, In lows, In closes, double step, double max, Trend* trends, double* stops) {
+bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* trends, double* stops) {
   const std::size_t n = highs.size();
 
   double af[kMaxRaises + 1];
@@ -153,7 +156,7 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
   while (max > af[last]) {
     if (last == kMaxRaises) {
       sar_reference(highs, lows, closes, step, max, trends, stops);
-      return;
+      return true;
     }
     const double raised = af[last] + step;
     af[last + 1] = raised > max ? max : raised;
@@ -161,13 +164,18 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
   }
 
   const double *h = highs.data(), *l = lows.data(), *c = closes.data();
+  // The largest stop magnitude, kept off the stop's dependency chain.
+  double top = 0.0;
+  const auto saw = [&top](double x) { top = utils::detail::max_gt(std::fabs(x), top); };
   Trail t{h[0], l[0], 0, -1};
   trends[0] = -1;
   stops[0] = t.stop;
+  saw(t.stop);
   if (n > 1) {
     trail_bar(t, af, last, h, l, c, 1);
     trends[1] = t.trend;
     stops[1] = t.stop;
+    saw(t.stop);
   }
   constexpr std::size_t kBlock = 1024;
   for (std::size_t begin = 2; begin < n; begin += kBlock) {
@@ -177,6 +185,7 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
         trail_bar(t, af, last, h, l, c, i);
         trends[i] = t.trend;
         stops[i] = t.stop;
+        saw(t.stop);
       }
       continue;
     }
@@ -201,6 +210,7 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           if (h[i] >= next || !(next > c[i])) [[unlikely]] break;
           stop = next;
           stops[i] = next;
+          saw(next);
           trends[i] = -1;
           const double next_ep = smaller(l[i], ep);
           raises += (next_ep != ep) & (raises < last);
@@ -218,6 +228,7 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           if (l[i] <= next || next > c[i]) [[unlikely]] break;
           stop = next;
           stops[i] = next;
+          saw(next);
           trends[i] = 1;
           const double next_ep = larger(h[i], ep);
           raises += (next_ep != ep) & (raises < last);
@@ -240,11 +251,13 @@ void sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
       else if (next_ep != ep && raises < last) ++raises;
       ep = next_ep;
       stops[i] = stop;
+      saw(stop);
       trends[i] = trend;
       ++i;
     }
     t = Trail{stop, ep, raises, trend};
   }
+  return top > std::numeric_limits<double>::max();
 }
 
 }  // namespace
@@ -266,9 +279,9 @@ Result<void> parabolic_sar_into(In highs, In lows, In closes, const std::optiona
   double* trends = sink.make(n);
   double* stops = sink.make(n);
   if (n == 0) return {};
-  sar_fill(highs, lows, closes, config::get(config, &PSARConfig::step), config::get(config, &PSARConfig::max), trends,
-           stops);
-  if (sink.nan_for_inf)
+  const bool infinite = sar_fill(highs, lows, closes, config::get(config, &PSARConfig::step),
+                                 config::get(config, &PSARConfig::max), trends, stops);
+  if (sink.nan_for_inf && infinite)
     for (std::size_t i = 0; i < n; ++i)
       if (std::isinf(stops[i])) stops[i] = kNaN;
   return {};

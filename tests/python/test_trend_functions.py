@@ -243,6 +243,19 @@ def test_parabolic_sar_acceleration_never_exceeds_its_maximum():
     same(one["psar_result"], [2])
 
 
+@pytest.mark.parametrize("at", [5, 1500])
+@pytest.mark.parametrize("zero_low", [False, True], ids=["block", "per-bar"])
+def test_parabolic_sar_infinite_stop_reaches_python_as_nan(at, zero_low):
+    n = 3000
+    highs = np.linspace(100, 200, n) + np.sin(np.arange(n)) * 5
+    lows, closes = highs - 2, highs - 1
+    highs[at] = np.inf
+    if zero_low:  # a zero low sends its block down the bar-by-bar rules
+        lows[at - 3] = 0.0
+    stop = vm.parabolic_sar(highs, lows, closes)["psar_result"]
+    assert not np.isinf(stop).any() and np.isnan(stop).any()
+
+
 def test_vortex_has_no_movement_at_the_first_bar():
     got = vm.vortex([2, 3], [1, 2], [1.5, 2.5])
     same(got["plus"], [0, 0.8])

@@ -153,8 +153,12 @@ namespace {
 // afresh at the start of every block and run in two blocks at once in the
 // lanes of a register, and summed afresh too when a move many times the rest
 // leaves it: its rounding errors stay within a block's steps of the ulp of
-// its largest move. A path of no move is 0, its ratio 0.
-void kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc) {
+// its largest move. A path of no move is 0, its ratio 0. Returns what
+// internal::finite_magnitude gives for values[period + 1..]: the largest
+// magnitude, NaN when one is not finite. Computed on the way, it spares the
+// series a pass of its own; what `sc` holds is meant only when that is a
+// small enough number.
+double kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc) {
   using namespace utils::detail;
   const std::size_t n = values.size();
   const double* v = values.data();
@@ -167,15 +171,22 @@ void kama_constants(In values, std::size_t period, double fast_sc, double slow_s
   const D2 span = d2_splat(fast_sc - slow_sc), slow = d2_splat(slow_sc), zero = d2_splat(0.0);
   constexpr std::size_t kBlock = 1024;
   std::size_t start = period + 1;
+  // The largest magnitude seen, and a sum of x - x: 0 while every x is
+  // finite, NaN from the first that is not.
+  D2 top = zero, odd = zero;
   while (n - start >= 2) {
     const std::size_t len = std::min(kBlock, (n - start) / 2);
     const std::size_t a = start, b = start + len;
     D2 path = d2(path_to(a - 1), path_to(b - 1));
+    // Each bar's value and the one a period back are the next bar's
+    // `before` and `farther`.
+    D2 before = d2_gather(v + a - 1, v + b - 1), farther = d2_gather(v + a - 1 - period, v + b - 1 - period);
     for (std::size_t t = 0; t < len; ++t) {
       const std::size_t i = a + t, j = b + t;
-      const D2 x = d2_gather(v + i, v + j), before = d2_gather(v + i - 1, v + j - 1);
+      const D2 x = d2_gather(v + i, v + j);
+      top = d2_max(top, d2_abs(x));
+      odd = odd + (x - x);
       const D2 far = d2_gather(v + i - period, v + j - period);
-      const D2 farther = d2_gather(v + i - period - 1, v + j - period - 1);
       const D2 leaving = d2_abs(far - farther);
       path = path + (d2_abs(x - before) - leaving);
       // A large move leaving would leave its rounding errors behind.
@@ -184,15 +195,22 @@ void kama_constants(In values, std::size_t period, double fast_sc, double slow_s
       const D2 er = d2_select(d2_gt(path, zero), d2_abs(x - far) / path, zero);
       const D2 c = er * span + slow;
       d2_scatter(sc + i, sc + j, c * c);
+      before = x;
+      farther = far;
     }
     start += 2 * len;
   }
+  double m = std::max(d2_lo(top), d2_hi(top));
+  bool nonfinite = d2_bits(d2_nan(odd)) != 0;
   if (start < n) {
     const double path = path_to(start);
     const double er = path > 0.0 ? std::fabs(v[start] - v[start - period]) / path : 0.0;
     const double c = er * (fast_sc - slow_sc) + slow_sc;
     sc[start] = c * c;
+    nonfinite |= std::isnan(v[start]);
+    m = std::max(m, std::fabs(v[start]));
   }
+  return nonfinite || std::isinf(m) ? kNaN : m;
 }
 
 // The adaptive average as one recurrence over given constants.
@@ -207,13 +225,19 @@ struct KamaChain {
   }
 };
 
-// The average of finite values.
-void kama_steps(In values, std::size_t period, double fast_sc, double slow_sc, double* o) {
+enum class KamaSteps { written, non_finite, too_large };
+
+// The average, for values whose magnitudes all stay below `bound` (`head`
+// being the largest of values[0..period]); nothing is written otherwise.
+KamaSteps kama_steps(In values, std::size_t period, double fast_sc, double slow_sc, double head, double bound,
+                     double* o) {
   const std::size_t n = values.size();
   const double* v = values.data();
   internal::Scratch scratch;
   double* sc = scratch.get(n);
-  kama_constants(values, period, fast_sc, slow_sc, sc);
+  const double rest = kama_constants(values, period, fast_sc, slow_sc, sc);
+  if (std::isnan(rest)) return KamaSteps::non_finite;
+  if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
   double seed = 0.0;
   for (std::size_t j = 1; j <= period; ++j) seed += v[j];
   for (std::size_t i = 0; i < period; ++i) o[i] = kNaN;
@@ -226,12 +250,12 @@ void kama_steps(In values, std::size_t period, double fast_sc, double slow_sc, d
   const std::size_t warm = steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
   KamaChain chain{v, sc, o};
   internal::run_side_by_side<4>(chain, y, period + 1, n, warm);
+  return KamaSteps::written;
 }
 
 struct KamaParameters {
   std::size_t period;
   double fast_sc, slow_sc;
-  double magnitude;
 };
 
 Result<KamaParameters> kama_parameters(In values, const std::optional<KAMAConfig>& config) {
@@ -239,22 +263,29 @@ Result<KamaParameters> kama_parameters(In values, const std::optional<KAMAConfig
   const std::uint32_t fast = config::get(config, &KAMAConfig::fast);
   const std::uint32_t slow = config::get(config, &KAMAConfig::slow);
   if (period == 0 || fast == 0 || slow == 0) return std::unexpected(IndicatorError::invalid_period(0));
-  const double magnitude = internal::finite_magnitude(values);
-  if (std::isnan(magnitude)) return std::unexpected(IndicatorError::non_finite());
-  return KamaParameters{period, 2.0 / (static_cast<double>(fast) + 1.0), 2.0 / (static_cast<double>(slow) + 1.0),
-                        magnitude};
+  return KamaParameters{period, 2.0 / (static_cast<double>(fast) + 1.0), 2.0 / (static_cast<double>(slow) + 1.0)};
 }
 
-void kama_run(In values, const KamaParameters& k, double* o) {
+// The non-finite check, then the average.
+Result<void> kama_run(In values, const KamaParameters& k, double* o) {
   const std::size_t n = values.size();
+  const auto non_finite = [] { return std::unexpected(IndicatorError::non_finite()); };
   if (k.period >= n) {
+    if (std::isnan(internal::finite_magnitude(values))) return non_finite();
     std::fill(o, o + n, kNaN);
-    return;
+    return {};
   }
-  // Moves are at most twice the largest magnitude; no path can overflow.
-  if (k.period < (std::size_t{1} << 20) && k.magnitude < 0x1p1000 / (static_cast<double>(k.period) + 2.0)) {
-    kama_steps(values, k.period, k.fast_sc, k.slow_sc, o);
-    return;
+  // Moves are at most twice the largest magnitude; below this no path can
+  // overflow.
+  const double bound = 0x1p1000 / (static_cast<double>(k.period) + 2.0);
+  const double head = internal::finite_magnitude(values.first(k.period + 1));
+  if (std::isnan(head)) return non_finite();
+  if (k.period < (std::size_t{1} << 20)) {
+    const KamaSteps done = kama_steps(values, k.period, k.fast_sc, k.slow_sc, head, bound, o);
+    if (done == KamaSteps::non_finite) return non_finite();
+    if (done == KamaSteps::written) return {};
+  } else if (std::isnan(internal::finite_magnitude(values))) {
+    return non_finite();
   }
   const Series er = kaufman_efficiency_ratio(values, k.period);
   double seed = 0.0;
@@ -266,6 +297,7 @@ void kama_run(In values, const KamaParameters& k, double* o) {
     sc *= sc;
     o[i] = o[i - 1] + sc * (values[i] - o[i - 1]);
   }
+  return {};
 }
 
 }  // namespace
@@ -273,15 +305,14 @@ void kama_run(In values, const KamaParameters& k, double* o) {
 Result<void> kama(In values, const std::optional<KAMAConfig>& config, std::span<double> out) {
   auto k = kama_parameters(values, config);
   if (!k) return std::unexpected(k.error());
-  kama_run(values, *k, out.data());
-  return {};
+  return kama_run(values, *k, out.data());
 }
 
 Result<Series> kama(In values, const std::optional<KAMAConfig>& config) {
   auto k = kama_parameters(values, config);
   if (!k) return std::unexpected(k.error());
   Series out(values.size());
-  kama_run(values, *k, out.data());
+  if (auto r = kama_run(values, *k, out.data()); !r) return std::unexpected(r.error());
   return out;
 }
 

@@ -156,6 +156,30 @@ TEST(TrendKama, RefusesAnyZeroPeriodThenNonFiniteInput) {
   EXPECT_EQ(error_of(tr::kama(Series{1, NaN})), kNonFinite);
 }
 
+// The finiteness check rides in the constants pass, whose two lanes and odd
+// last bar cover the bars after the seed: a non-finite value anywhere, seed
+// bars included, is refused, and magnitudes too large for that pass take the
+// plain road with the same result as a scaled-down series scaled up.
+TEST(TrendKama, RefusesNonFiniteAtEveryPositionAndCarriesHugeMagnitudes) {
+  for (std::size_t n : {6u, 7u, 12u, 13u}) {
+    std::mt19937_64 rng(n);
+    const Series v = spiky_walk(rng, n);
+    for (double bad : {NaN, Inf, -Inf})
+      for (std::size_t at = 0; at < n; ++at) {
+        Series w = v;
+        w[at] = bad;
+        EXPECT_EQ(error_of(tr::kama(w, tr::KAMAConfig{3, 2, 30})), kNonFinite) << "n=" << n << " at=" << at;
+      }
+  }
+  std::mt19937_64 rng(5);
+  const Series v = spiky_walk(rng, 3000);
+  Series huge = v;
+  for (double& x : huge) x *= 0x1p990;
+  const Series small = *tr::kama(v, tr::KAMAConfig{10, 2, 30});
+  const Series big = *tr::kama(huge, tr::KAMAConfig{10, 2, 30});
+  for (std::size_t i = 10; i < v.size(); ++i) EXPECT_NEAR(big[i] / 0x1p990, small[i], 1e-9 * std::fabs(small[i])) << i;
+}
+
 TEST(TrendKama, RestartedPathsMatchFreshWindowPathsOnLongSeries) {
   std::mt19937_64 rng(41);
   const Series v = spiky_walk(rng, 200000);

@@ -11,10 +11,16 @@ Result<void> linreg(In values, const std::optional<LinRegConfig>& config, std::s
   const std::size_t period = config::get(config, &LinRegConfig::period);
   const double offset = config::get(config, &LinRegConfig::offset);
   if (period == 0) return std::unexpected(IndicatorError::invalid_period(0));
-  if (auto ok = check_finite(values); !ok) return std::unexpected(ok.error());
   const std::size_t n = values.size();
-  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(n, period - 1)), kNaN);
-  if (n < period) return {};
+  // The window sums below refuse a value that is not finite on their way;
+  // every other road checks first.
+  const auto checked = [&] { return check_finite(values); };
+  if (n < period) {
+    if (auto ok = checked(); !ok) return std::unexpected(ok.error());
+    std::fill(out.begin(), out.end(), kNaN);
+    return {};
+  }
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(period - 1), kNaN);
 
   // Abscissa x = 0 at the newest bar of the window up to period - 1 at the oldest.
   const detail::Wide p128 = period;
@@ -23,6 +29,7 @@ Result<void> linreg(In values, const std::optional<LinRegConfig>& config, std::s
   const double sxx = static_cast<double>((p128 - 1) * p128 * (2 * p128 - 1) / 6);
   const double den = p * sxx - sx * sx;
   if (!(std::fabs(den) > 1e-10)) {
+    if (auto ok = checked(); !ok) return std::unexpected(ok.error());
     std::fill(out.begin(), out.end(), kNaN);
     return {};
   }
@@ -38,6 +45,7 @@ Result<void> linreg(In values, const std::optional<LinRegConfig>& config, std::s
         return fitted(s, p * s - w) / divisor;
       }))
     return {};
+  if (auto ok = checked(); !ok) return std::unexpected(ok.error());
 
   // Moving one bar on raises every x by one: Sxy' = Sxy + Sy - p * leaving.
   detail::CompensatedSum sy, sxy;

@@ -163,4 +163,17 @@ TEST(TrendLargestPeriod, TrailsAndFitsStayInBounds) {
 TEST(TrendLinreg, RefusesZeroPeriodThenNonFiniteInput) {
   EXPECT_EQ(error_of(tr::linreg(Series{NaN}, tr::LinRegConfig{0, {}})), kZeroPeriod);
   EXPECT_EQ(error_of(tr::linreg(Series{1, NaN})), kNonFinite);
+  // The window sums refuse a value that is not finite wherever it falls:
+  // in the first window, inside a stretch, in the last bars.
+  std::mt19937_64 rng(11);
+  std::normal_distribution<double> step(0.0, 1.0);
+  Series walk(5000);
+  double x = 100.0;
+  for (double& w : walk) w = x += step(rng);
+  for (double bad : {NaN, Inf, -Inf})
+    for (std::size_t at : {0u, 7u, 13u, 14u, 1000u, 2500u, 4998u, 4999u}) {
+      Series w = walk;
+      w[at] = bad;
+      EXPECT_EQ(error_of(tr::linreg(w)), kNonFinite) << at;
+    }
 }

@@ -186,12 +186,13 @@ SlidingWindow fresh_window(const double* v, std::size_t period, std::size_t i) {
 // window summed afresh; a window whose gathered rounding error could show in
 // its deviation (a spike that left, a flat stretch after a moving one) is
 // summed afresh, and its lane starts again from it. False when the values
-// are out of the update's range.
-bool bands_sliding(In values, std::size_t period, double k, double* upper, double* middle, double* lower) {
+// are out of the update's range (`magnitude` is the values' largest).
+bool bands_sliding(In values, double magnitude, std::size_t period, double k, double* upper, double* middle,
+                   double* lower) {
   using namespace utils::detail;
   const std::size_t n = values.size();
   if (period > n || period >= (std::size_t{1} << 32) || !(std::fabs(k) < 0x1p400)) return false;
-  if (!(internal::finite_magnitude(values) < 0x1p400)) return false;
+  if (!(magnitude < 0x1p400)) return false;
   for (std::size_t i = 0; i + 1 < period; ++i) upper[i] = middle[i] = lower[i] = kNaN;
   const double* v = values.data();
   const double p = static_cast<double>(period), inv = 1.0 / p;
@@ -270,13 +271,15 @@ bool bands_sliding(In values, std::size_t period, double k, double* upper, doubl
 Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& config, const SeriesSink& sink) {
   auto period = detail::checked_period(config::get(config, &BBConfig::period));
   if (!period) return std::unexpected(period.error());
-  if (auto r = check_finite(values); !r) return std::unexpected(r.error());
+  // One scan serves the non-finite check and the sliding update's range.
+  const double magnitude = internal::finite_magnitude(values);
+  if (std::isnan(magnitude)) return std::unexpected(IndicatorError::non_finite());
   const std::size_t n = values.size();
   double* upper = sink.make(n);
   double* middle = sink.make(n);
   double* lower = sink.make(n);
   const double k = config::get(config, &BBConfig::std_dev);
-  if (!bands_sliding(values, *period, k, upper, middle, lower) && bands_fill(values, *period, k, upper, middle, lower) &&
+  if (!bands_sliding(values, magnitude, *period, k, upper, middle, lower) && bands_fill(values, *period, k, upper, middle, lower) &&
       sink.nan_for_inf)
     for (double* s : {upper, middle, lower}) utils::detail::nan_for_inf(s, n);
   return {};

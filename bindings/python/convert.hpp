@@ -59,6 +59,17 @@ template <class F>
 Result<void> for_each_list_item(PyObject* o, std::string_view parameter, F&& f) {
   std::size_t hint = 0;
   VM_TRY(it, list_argument_iterator(o, parameter, hint));
+  if (PyList_CheckExact(o)) {
+    // A list's own iterator, without the call through the iterator protocol:
+    // the length is read again at every step, and each item is held while
+    // it is read.
+    for (Py_ssize_t i = 0; i < PyList_Size(o); ++i) {
+      Ref owned = Ref::borrow(PyList_GetItem(o, i));
+      auto r = f(owned.get());
+      if (!r) return std::unexpected(std::move(r.error()).with_note(parameter));
+    }
+    return {};
+  }
   while (PyObject* item = PyIter_Next(it.get())) {
     Ref owned = Ref::steal(item);
     auto r = f(item);

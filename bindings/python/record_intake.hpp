@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -155,6 +156,14 @@ using FieldSources = std::array<PyObject*, records::detail::Table<R>::size>;
 
 namespace intake_detail {
 
+// The text of a str into a record's member. Records of one list mostly hold
+// texts of one length (symbols, periods), which are copied over the old text
+// in place: assign's general road costs more than the copy.
+inline void set_text(std::string& m, const char* s, std::size_t len) {
+  if (m.size() == len) std::memcpy(m.data(), s, len);
+  else m.assign(s, len);
+}
+
 template <class R>
 ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr);
 
@@ -191,7 +200,7 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
       PyErr_Clear();
       return std::unexpected(unsupported_object_error());
     }
-    m.assign(s, static_cast<std::size_t>(len));
+    set_text(m, s, static_cast<std::size_t>(len));
     return std::optional<std::string>{};
   } else if constexpr (F::kind == Kind::Record) {
     if (PyDict_Check(v)) return read_object(v, m, keys);
@@ -255,7 +264,7 @@ struct PyTable {
         PyErr_Clear();
         return false;
       }
-      (out.*(texts[i])).assign(s, static_cast<std::size_t>(len));
+      set_text(out.*(texts[i]), s, static_cast<std::size_t>(len));
       source = v;
       return true;
     }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "bindings/python/numpy_api.hpp"
 
@@ -421,6 +423,25 @@ PyResult py_u64(std::uint64_t v) {
   Ref r = Ref::steal(PyLong_FromUnsignedLongLong(v));
   if (!r) return std::unexpected(Error::fetch());
   return r;
+}
+
+PyResult result_key(std::string_view name) {
+  // Few distinct names exist (the fields of the result records), so a short
+  // list searched by text serves. The interpreter lock guards it: nothing
+  // between the search and the insertion can run Python code.
+  struct Kept {
+    std::string text;
+    PyObject* key;
+  };
+  static std::vector<Kept> kept;
+  for (const Kept& k : kept)
+    if (k.text == name) return Ref::borrow(k.key);
+  Ref made = Ref::steal(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size())));
+  if (!made) return std::unexpected(Error::fetch());
+  PyObject* key = made.release();
+  PyUnicode_InternInPlace(&key);
+  kept.push_back({std::string(name), key});  // held for good
+  return Ref::borrow(key);
 }
 
 PyResult py_string(std::string_view s) {

@@ -143,6 +143,11 @@ struct FreshArray {
 };
 Result<FreshArray> fresh_array(std::size_t n);
 
+// The str of a result key, made and interned the first time it is asked
+// for and kept for the life of the process, so that its hash is known when
+// it goes into a result dict. Called with the interpreter lock held.
+PyResult result_key(std::string_view name);
+
 // A dict of named values with its keys in byte order, whatever the order of
 // the names.
 template <std::size_t N>
@@ -153,8 +158,9 @@ PyResult dict_in_key_order(const std::array<std::string_view, N>& names, const s
   Ref d = Ref::steal(PyDict_New());
   if (!d) return std::unexpected(Error::fetch());
   for (std::size_t k : order) {
-    Ref key = Ref::steal(PyUnicode_FromStringAndSize(names[k].data(), static_cast<Py_ssize_t>(names[k].size())));
-    if (!key || PyDict_SetItem(d.get(), key.get(), values[k].get()) < 0) return std::unexpected(Error::fetch());
+    PyResult key = result_key(names[k]);
+    if (!key) return std::unexpected(std::move(key.error()));
+    if (PyDict_SetItem(d.get(), key->get(), values[k].get()) < 0) return std::unexpected(Error::fetch());
   }
   return d;
 }

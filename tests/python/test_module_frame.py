@@ -210,3 +210,16 @@ def test_float_array_intake_errors_carry_the_note(values, error):
     if error is TypeError:
         assert str(info.value) == "'ndarray' object is not an instance of 'ndarray'"
     assert info.value.__notes__ == ["while processing 'values'"]
+
+
+def test_result_keys_are_interned_and_shared_between_calls():
+    import sys
+
+    import numpy as np
+
+    closes = np.linspace(1.0, 2.0, 40)
+    first = velmoric.bb(closes, {"period": 5})
+    second = velmoric.bb(closes[:30], {"period": 5})
+    assert list(first) == ["lower", "middle", "upper"]
+    for a, b in zip(first, second):
+        assert a is b and sys.intern(a) is a

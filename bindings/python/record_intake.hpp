@@ -349,10 +349,14 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
       throw Fault("dictionary changed size during iteration");
   };
   const std::size_t foreign_at_start = keys.foreign;
+  // While no Python code runs the dict stays as it is, so its last entry
+  // ends the walk without a call to find that nothing follows.
+  const auto entries = static_cast<std::size_t>(PyDict_Size(dict));
   Py_ssize_t pos = 0;
   std::size_t position = 0, previous = 0;
   PyObject *key = nullptr, *value = nullptr;
-  for (; PyDict_Next(dict, &pos, &key, &value); ++position) {
+  for (; (position < entries || keys.foreign != foreign_at_start) && PyDict_Next(dict, &pos, &key, &value);
+       ++position) {
     if (keys.foreign != foreign_at_start && static_cast<Py_ssize_t>(position) >= opened.start())
       throw Fault("dictionary keys changed during iteration");
     std::size_t rank = T::size;

@@ -57,12 +57,9 @@ Result<Ref> list_argument_iterator(PyObject* o, std::string_view parameter, std:
 // Result<void>, and every failure, its own or the iteration's, gets the note.
 template <class F>
 Result<void> for_each_list_item(PyObject* o, std::string_view parameter, F&& f) {
-  std::size_t hint = 0;
-  VM_TRY(it, list_argument_iterator(o, parameter, hint));
   if (PyList_CheckExact(o)) {
-    // A list's own iterator, without the call through the iterator protocol:
-    // the length is read again at every step, and each item is held while
-    // it is read.
+    // A list's own iterator, without an iterator object: the length is read
+    // again at every step, and each item is held while it is read.
     for (Py_ssize_t i = 0; i < PyList_Size(o); ++i) {
       Ref owned = Ref::borrow(PyList_GetItem(o, i));
       auto r = f(owned.get());
@@ -70,6 +67,8 @@ Result<void> for_each_list_item(PyObject* o, std::string_view parameter, F&& f) 
     }
     return {};
   }
+  std::size_t hint = 0;
+  VM_TRY(it, list_argument_iterator(o, parameter, hint));
   while (PyObject* item = PyIter_Next(it.get())) {
     Ref owned = Ref::steal(item);
     auto r = f(item);

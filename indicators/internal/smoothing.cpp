@@ -280,12 +280,7 @@ Series true_range(In highs, In lows, In closes) {
   if (n == 0 || lows.size() < n || closes.size() + 1 < n) return {};
   Series out(n);
   out[0] = highs[0] - lows[0];
-  std::size_t i = 1;
-  for (; i + 2 <= n; i += 2) {
-    using namespace utils::detail;
-    d2_store(out.data() + i, bar_range(d2_load(highs.data() + i), d2_load(lows.data() + i), d2_load(closes.data() + i - 1)));
-  }
-  for (; i < n; ++i) out[i] = utils::detail::bar_range(highs[i], lows[i], closes[i - 1]);
+  utils::detail::bar_ranges(highs.data(), lows.data(), closes.data(), n, out.data(), [](auto...) {});
   return out;
 }
 

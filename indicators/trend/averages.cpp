@@ -277,10 +277,10 @@ Result<void> kama_run(In values, const KamaParameters& k, double* o) {
   }
   // Moves are at most twice the largest magnitude; below this no path can
   // overflow.
-  const double bound = 0x1p1000 / (static_cast<double>(k.period) + 2.0);
-  const double head = internal::finite_magnitude(values.first(k.period + 1));
-  if (std::isnan(head)) return non_finite();
   if (k.period < (std::size_t{1} << 20)) {
+    const double bound = 0x1p1000 / (static_cast<double>(k.period) + 2.0);
+    const double head = internal::finite_magnitude(values.first(k.period + 1));
+    if (std::isnan(head)) return non_finite();
     const KamaSteps done = kama_steps(values, k.period, k.fast_sc, k.slow_sc, head, bound, o);
     if (done == KamaSteps::non_finite) return non_finite();
     if (done == KamaSteps::written) return {};

@@ -281,9 +281,7 @@ Result<void> parabolic_sar_into(In highs, In lows, In closes, const std::optiona
   if (n == 0) return {};
   const bool infinite = sar_fill(highs, lows, closes, config::get(config, &PSARConfig::step),
                                  config::get(config, &PSARConfig::max), trends, stops);
-  if (sink.nan_for_inf && infinite)
-    for (std::size_t i = 0; i < n; ++i)
-      if (std::isinf(stops[i])) stops[i] = kNaN;
+  if (sink.nan_for_inf && infinite) utils::detail::nan_for_inf(stops, n);
   return {};
 }
 

@@ -153,6 +153,23 @@ inline D2 bar_range(D2 h, D2 l, D2 pc) {
   const D2 down = d2_max(pc - l, zero);
   return d2_max(range, down);
 }
+// The true ranges of bars 1..n-1 into out[1..n-1], two bars at a time;
+// `seen(h, l, pc, range)` is shown the bars' values and ranges as they go (a
+// lone last bar in both lanes).
+template <class Seen>
+void bar_ranges(const double* h, const double* l, const double* c, std::size_t n, double* out, Seen&& seen) {
+  std::size_t i = 1;
+  for (; i + 2 <= n; i += 2) {
+    const D2 hi = d2_load(h + i), lo = d2_load(l + i), pc = d2_load(c + i - 1);
+    const D2 t = bar_range(hi, lo, pc);
+    d2_store(out + i, t);
+    seen(hi, lo, pc, t);
+  }
+  for (; i < n; ++i) {
+    out[i] = bar_range(h[i], l[i], c[i - 1]);
+    seen(d2_splat(h[i]), d2_splat(l[i]), d2_splat(c[i - 1]), d2_splat(out[i]));
+  }
+}
 
 // Window maxima of pairs of doubles: NaN members never win, equal members
 // resolve to the earliest, and a window holding only NaN gives -inf. A

@@ -279,8 +279,8 @@ Result<void> bollinger_bands_into(In values, const std::optional<BBConfig>& conf
   double* middle = sink.make(n);
   double* lower = sink.make(n);
   const double k = config::get(config, &BBConfig::std_dev);
-  if (!bands_sliding(values, magnitude, *period, k, upper, middle, lower) && bands_fill(values, *period, k, upper, middle, lower) &&
-      sink.nan_for_inf)
+  if (!bands_sliding(values, magnitude, *period, k, upper, middle, lower) &&
+      bands_fill(values, *period, k, upper, middle, lower) && sink.nan_for_inf)
     for (double* s : {upper, middle, lower}) utils::detail::nan_for_inf(s, n);
   return {};
 }

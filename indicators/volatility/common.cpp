@@ -117,19 +117,10 @@ Check checked_true_range(In highs, In lows, In closes, const SeriesSink& sink) {
   InfWatch watch{};
   range[0] = h[0] - l[0];
   watch.see(range[0]);
-  std::size_t i = 1;
-  for (; i + 2 <= n; i += 2) {
-    const D2 hi = d2_load(h + i), lo = d2_load(l + i), pc = d2_load(c + i - 1);
-    const D2 t = bar_range(hi, lo, pc);
-    d2_store(range + i, t);
+  bar_ranges(h, l, c, n, range, [&](D2 hi, D2 lo, D2 pc, D2 t) {
     watch.see(t);
     odd = odd + ((hi - hi) + (lo - lo) + (pc - pc));
-  }
-  for (; i < n; ++i) {
-    range[i] = bar_range(h[i], l[i], c[i - 1]);
-    watch.see(range[i]);
-    odd = odd + d2_splat((h[i] - h[i]) + (l[i] - l[i]) + (c[i - 1] - c[i - 1]));
-  }
+  });
   if (d2_bits(d2_nan(odd)) != 0) return std::unexpected(IndicatorError::non_finite());
   if (sink.nan_for_inf && watch.seen()) nan_for_inf(range, n);
   return {};

@@ -160,8 +160,21 @@ namespace intake_detail {
 // texts of one length (symbols, periods), which are copied over the old text
 // in place: assign's general road costs more than the copy.
 inline void set_text(std::string& m, const char* s, std::size_t len) {
-  if (m.size() == len) std::memcpy(m.data(), s, len);
-  else m.assign(s, len);
+  if (m.size() != len) {
+    m.assign(s, len);
+    return;
+  }
+  char* d = m.data();
+  // Short texts by two overlapping fixed-size copies, which stay inline.
+  if (len >= 8 && len <= 16) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + len - 8, s + len - 8, 8);
+  } else if (len >= 4 && len < 8) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + len - 4, s + len - 4, 4);
+  } else {
+    std::memcpy(d, s, len);
+  }
 }
 
 template <class R>
@@ -183,7 +196,7 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
   auto& m = out.*(f.member);
   if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
     // A float subclass converts like a float (exact floats, ints and None
-    // never come here: see PyTable::read_plain).
+    // never come here: see PyTable::read_plain_field).
     if (PyFloat_Check(v)) {
       double d = PyFloat_AsDouble(v);
       if (std::isfinite(d)) {
@@ -218,23 +231,6 @@ struct PyTable {
     return std::array<Reader, T::size>{&read_field<R, I>...};
   }(std::make_index_sequence<T::size>{});
 
-  // The members that a plain float or str fills without the general reader.
-  template <class M, records::Kind... K>
-  static constexpr auto members_of_kind() {
-    return std::apply(
-        [](const auto&... f) {
-          return std::array<M R::*, T::size>{[&] {
-            using F = std::remove_cvref_t<decltype(f)>;
-            if constexpr (((F::kind == K) || ...)) return static_cast<M R::*>(f.member);
-            else return static_cast<M R::*>(nullptr);
-          }()...};
-        },
-        T::spec.fields);
-  }
-  static constexpr auto optional_numbers = members_of_kind<std::optional<double>, records::Kind::OptionalNumber>();
-  static constexpr auto numbers = members_of_kind<double, records::Kind::Number, records::Kind::NumberOrNaN>();
-  static constexpr auto nan_numbers = members_of_kind<double, records::Kind::NumberOrNaN>();
-  static constexpr auto texts = members_of_kind<std::string, records::Kind::Text>();
   static_assert(T::size <= 64, "the fields seen are kept in one 64-bit mask");
   static constexpr std::uint64_t required_mask = [] {
     std::uint64_t m = 0;
@@ -243,50 +239,61 @@ struct PyTable {
     return m;
   }();
 
-  // A plain value (an exact float, str, int or None) that the field reads
+  // A plain value (an exact float, str, int or None) that field I reads
   // without the general reader and without running Python code; false for
-  // anything else, which then takes the general reader.
-  [[gnu::always_inline]] static bool read_plain(std::size_t i, PyObject* v, R& out, PyObject*& source) {
-    if (PyFloat_CheckExact(v)) {
-      if (optional_numbers[i] == nullptr && numbers[i] == nullptr) return false;
-      const double d = PyFloat_AsDouble(v);
-      if (!std::isfinite(d)) return false;  // the JSON road's null
-      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = d;
-      else out.*(numbers[i]) = d;
-      source = v;
-      return true;
-    }
-    if (PyUnicode_CheckExact(v)) {
-      if (texts[i] == nullptr) return false;
+  // anything else, which then takes the general reader. `source` is the
+  // object when the result may hand it back.
+  template <std::size_t I>
+  static bool read_plain_field(PyObject* v, R& out, PyObject*& source) {
+    constexpr auto f = std::get<I>(T::spec.fields);
+    using F = std::remove_const_t<decltype(f)>;
+    using records::Kind;
+    auto& m = out.*(f.member);
+    if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
+      if (PyFloat_CheckExact(v)) [[likely]] {
+        const double d = PyFloat_AsDouble(v);
+        if (!std::isfinite(d)) return false;  // the JSON road's null
+        m = d;
+        source = v;
+        return true;
+      }
+      source = nullptr;  // a number made here is not the object given
+      if (v == Py_None) {
+        if constexpr (F::kind == Kind::OptionalNumber) m = std::nullopt;
+        else if constexpr (F::kind == Kind::NumberOrNaN) m = std::numeric_limits<double>::quiet_NaN();
+        else return false;
+        return true;
+      }
+      if (PyLong_CheckExact(v)) {
+        int overflow = 0;
+        const long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
+        if (overflow != 0 || (x == -1 && PyErr_Occurred())) {
+          PyErr_Clear();
+          return false;
+        }
+        m = static_cast<double>(x);
+        return true;
+      }
+      return false;
+    } else if constexpr (F::kind == Kind::Text) {
+      if (!PyUnicode_CheckExact(v)) return false;
       Py_ssize_t len = 0;
       const char* s = PyUnicode_AsUTF8AndSize(v, &len);
       if (s == nullptr) {
         PyErr_Clear();
         return false;
       }
-      set_text(out.*(texts[i]), s, static_cast<std::size_t>(len));
+      set_text(m, s, static_cast<std::size_t>(len));
       source = v;
       return true;
+    } else {
+      return false;
     }
-    if (v == Py_None) {
-      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = std::nullopt;
-      else if (nan_numbers[i] != nullptr) out.*(nan_numbers[i]) = std::numeric_limits<double>::quiet_NaN();
-      else return false;
-      return true;
-    }
-    if (PyLong_CheckExact(v) && (optional_numbers[i] != nullptr || numbers[i] != nullptr)) {
-      int overflow = 0;
-      const long long x = PyLong_AsLongLongAndOverflow(v, &overflow);
-      if (overflow != 0 || (x == -1 && PyErr_Occurred())) {
-        PyErr_Clear();
-        return false;
-      }
-      if (optional_numbers[i] != nullptr) out.*(optional_numbers[i]) = static_cast<double>(x);
-      else out.*(numbers[i]) = static_cast<double>(x);
-      return true;
-    }
-    return false;
   }
+  using PlainReader = bool (*)(PyObject*, R&, PyObject*&);
+  static constexpr std::array<PlainReader, T::size> plain_readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<PlainReader, T::size>{&read_plain_field<I>...};
+  }(std::make_index_sequence<T::size>{});
 
   // Gives the optional fields their defaults. A record that reads sets every
   // required field, so that the rest of a reused record never shows.
@@ -388,7 +395,7 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
     }
     const std::size_t i = T::by_key[rank];
     PyObject* source = nullptr;
-    if (P::read_plain(i, value, out, source)) [[likely]] {
+    if (P::plain_readers[i](value, out, source)) [[likely]] {
       if (sources != nullptr) (*sources)[i] = source;
     } else {
       const std::size_t before = keys.foreign;
@@ -410,6 +417,78 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
       if (T::required[i] && !(seen >> i & 1u)) return std::optional<std::string>(records::detail::missing_field(T::keys[i]));
   return std::optional<std::string>{};
 }
+
+// The usual layout of a list's records: the keys, in order, of the last
+// record that the general walk read, when each names a field and every field
+// is a number or a text. A record with the same keys in the same order (an
+// exact dict of that size, key objects identical) and plain values is then
+// read field by field with no other bookkeeping. That read runs no Python
+// code, so the dict cannot change under it; it gives false, with nothing
+// decided, for anything else, and the record is read again from its start
+// by read_object, whose outcome stands.
+template <class R>
+class UsualLayout {
+  using T = records::detail::Table<R>;
+  using P = PyTable<R>;
+
+ public:
+  // True for the records that the plain readers can read whole.
+  static constexpr bool flat = std::apply(
+      [](const auto&... f) {
+        using records::Kind;
+        return ((std::remove_cvref_t<decltype(f)>::kind == Kind::Number ||
+                 std::remove_cvref_t<decltype(f)>::kind == Kind::OptionalNumber ||
+                 std::remove_cvref_t<decltype(f)>::kind == Kind::NumberOrNaN ||
+                 std::remove_cvref_t<decltype(f)>::kind == Kind::Text) &&
+                ...);
+      },
+      T::spec.fields);
+
+  [[gnu::always_inline]] bool read(PyObject* dict, R& out, FieldSources<R>& sources) const {
+    if (size_ == 0 || !PyDict_CheckExact(dict) || PyDict_Size(dict) != size_) return false;
+    Py_ssize_t pos = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    for (Py_ssize_t n = 0; n < size_; ++n) {
+      const Step& step = steps_[static_cast<std::size_t>(n)];
+      if (!PyDict_Next(dict, &pos, &key, &value) || key != step.key) [[unlikely]]
+        return false;
+      if (!step.read(value, out, sources[step.field])) [[unlikely]]
+        return false;
+    }
+    return true;
+  }
+
+  // Takes the layout of `dict`, a record that the general walk has just read
+  // into `out`, whose keys that walk left in `keys`. The fields it lacks are
+  // given their defaults, which the usual reads then leave alone.
+  void learn(PyObject* dict, R& out, FieldSources<R>& sources, const KeyCache& keys) {
+    size_ = 0;
+    if (!PyDict_CheckExact(dict) || PyDict_Size(dict) > static_cast<Py_ssize_t>(T::size)) return;
+    Py_ssize_t pos = 0, n = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    std::uint64_t seen = 0;
+    while (PyDict_Next(dict, &pos, &key, &value)) {
+      const auto rank = keys.find(key, &T::keys);
+      if (!rank || *rank >= T::size) return;
+      const std::size_t i = T::by_key[*rank];
+      steps_[static_cast<std::size_t>(n++)] = {key, P::plain_readers[i], i};
+      seen |= std::uint64_t{1} << i;
+    }
+    P::reset_optionals(out);  // every optional field, the ones in the layout rewritten below by each read
+    for (std::size_t i = 0; i < T::size; ++i)
+      if (!(seen >> i & 1u)) sources[i] = nullptr;
+    size_ = n;
+  }
+
+ private:
+  struct Step {
+    PyObject* key = nullptr;  // held by the key cache for the whole list
+    typename P::PlainReader read = nullptr;
+    std::size_t field = 0;
+  };
+  std::array<Step, T::size> steps_{};
+  Py_ssize_t size_ = 0;
+};
 
 }  // namespace intake_detail
 
@@ -443,15 +522,26 @@ Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&
   R record{};
   KeyCache keys;
   FieldSources<R> sources{};
+  using Usual = intake_detail::UsualLayout<R>;
+  Usual usual;
   VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
     ++out.count;
     if (out.error) {
       VM_TRY(unused, py_to_json_value(item));
       return {};
     }
+    if constexpr (Usual::flat)
+      if (usual.read(item, record, sources)) [[likely]] {
+        sink(record, sources);
+        return {};
+      }
     VM_TRY(message, read_py_record(item, record, keys, &sources));
-    if (message) out.error = records::detail::with_argument(parameter, *message);
-    else sink(record, sources);
+    if (message) {
+      out.error = records::detail::with_argument(parameter, *message);
+      return {};
+    }
+    sink(record, sources);
+    if constexpr (Usual::flat) usual.learn(item, record, sources, keys);
     return {};
   }));
   return out;

@@ -96,6 +96,29 @@ def test_keys_built_at_run_time_match_alike():
     assert velmoric.value_strategy(records).tolist() == [1, 0, 1, 1]
 
 
+def test_records_of_changing_forms_read_alike_in_a_long_list():
+    # each form after a run of the usual one and before it again: the usual
+    # records are read on what the earlier ones showed, the others are not
+    forms = [
+        lambda v: {"date": 1.0, "symbol": "B", "value": v},
+        lambda v: {"symbol": "B", "value": v, "date": 1.0},
+        lambda v: {"symbol": "Bb", "date": 1.0, "value": v, "extra": None},
+        lambda v: {"symbol": "C", "date": 1.0, "value": None},
+        lambda v: {"symbol": "C", "date": 1, "value": int(v)},
+        lambda v: {"symbol": "C", "date": 1.0, "value": np.float64(v)},
+        lambda v: {"symbol": "C", "date": 1.0, "Value": 1.0, "value": v},
+        lambda v: {"symbol": "C", "date": 1.0, **{"".join(["val", "ue"]): v}},
+    ]
+    records, expected = [], []
+    for i in range(300):
+        v = float(i % 20)
+        form = forms[(i // 3) % len(forms)] if i % 3 == 2 else (lambda v: {"symbol": "A", "date": 0.0, "value": v})
+        records.append(form(v))
+        value = records[-1]["value"]
+        expected.append(int(value is not None and 0 < value < 15))
+    assert velmoric.value_strategy(records).tolist() == expected
+
+
 def test_an_int_and_a_numpy_float_read_as_numbers():
     records = [{"symbol": "A", "date": np.int64(1), "value": np.float64(3.0)},
                {"symbol": "A", "date": 2**63, "value": 14}]

@@ -1,7 +1,5 @@
 #include "indicators/momentum/rsi.hpp"
 
-#include <algorithm>
-#include <cstring>
 
 #include "indicators/internal/generated_series.hpp"
 #include "indicators/internal/primitives.hpp"
@@ -21,21 +19,21 @@ double strength_index(double gain, double loss) {
   return loss == 0.0 ? kNoLossValue : 100.0 - 100.0 / (gain / loss + 1.0);
 }
 
-// Wilder's averages of the gains and the losses as one recurrence, writing
-// the gains to `gains` and the losses to `losses`.
+// Wilder's averages of the gains and the losses as one recurrence, each
+// bar's index written as the chain passes it: the divisions hang off the
+// chain, so they overlap its next steps rather than hold them up.
 struct AverageChain {
   using Pair = double __attribute__((vector_size(16)));
   using State = Pair;
   const double* values;
-  double *gains, *losses;
+  double* out;
   double keep, weight;
 
   State guess(std::size_t) const { return State{0.0, 0.0}; }
   void step(State& s, std::size_t i) const {
     const double d = values[i] - values[i - 1];
     s = s * keep + Pair{indicators::detail::larger_of(d, 0.0), indicators::detail::larger_of(-d, 0.0)} * weight;
-    gains[i] = s[0];
-    losses[i] = s[1];
+    out[i] = strength_index(s[0], s[1]);
   }
 };
 
@@ -64,24 +62,8 @@ void rsi(In values, std::optional<std::uint32_t> period, std::span<double> out) 
   o[p] = strength_index(gain, loss);
   const double weight = 1.0 / pd;
   const double keep = 1.0 - weight;
-  // The averages' chain runs first, in stretches side by side, the gains
-  // into the result and the losses into scratch storage; the divisions after
-  // it, two bars to a division: mixed in one loop they hold up the chain.
-  internal::Scratch scratch;
-  double* losses = scratch.get(n);
-  AverageChain chain{v, o, losses, keep, weight};
+  AverageChain chain{v, o, keep, weight};
   internal::run_side_by_side<4>(chain, AverageChain::State{gain, loss}, p + 1, n, internal::forgetting_steps(p));
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair hundred = {100.0, 100.0}, one = {1.0, 1.0}, no_loss = {kNoLossValue, kNoLossValue}, zero = {0.0, 0.0};
-  std::size_t i = p + 1;
-  for (; i + 2 <= n; i += 2) {
-    Pair gp, lp;
-    std::memcpy(&gp, o + i, sizeof gp);
-    std::memcpy(&lp, losses + i, sizeof lp);
-    const Pair r = lp == zero ? no_loss : hundred - hundred / (gp / lp + one);
-    std::memcpy(o + i, &r, sizeof r);
-  }
-  for (; i < n; ++i) o[i] = strength_index(o[i], losses[i]);
 }
 
 Series rsi(In values, std::optional<std::uint32_t> period) {

@@ -18,11 +18,13 @@ namespace velmoric::indicators::trend::detail {
 //   D2 at(std::size_t i0, std::size_t i1) const;    the terms of two indices
 //   void wrote(std::size_t i, double t, double y);  sees a term and the average
 //   void wrote(std::size_t i0, std::size_t i1, D2 t, D2 y);
+//   void prefetch(std::size_t i) const;             asks for what at(i) reads
 // and writes what else it keeps of them.
 template <class Terms>
 struct WilderChain {
   using State = double;
   using D2 = utils::detail::D2;
+  static constexpr std::size_t kAhead = 64;  // bars: eight cache lines
   Terms terms;
   double* out;
   double keep, p;
@@ -51,6 +53,16 @@ struct WilderChain {
     for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
     for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
     for (std::size_t j = 0; j < count; ++j) {
+      // K stretches reading and writing several series each are more
+      // streams than the hardware follows on its own: each stretch asks for
+      // its lines ahead, one per eight steps.
+      if ((j & 7) == 0) {
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < K; ++k) {
+          local.prefetch(a[k] + j + kAhead);
+          __builtin_prefetch(o + a[k] + j + kAhead, 1);
+        }
+      }
 #pragma GCC unroll 8
       for (std::size_t m = 0; m < K / 2; ++m) {
         const std::size_t i0 = a[2 * m] + j, i1 = a[2 * m + 1] + j;

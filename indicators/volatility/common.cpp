@@ -44,6 +44,12 @@ struct RangeTerms {
   utils::detail::InfWatch watch{};
 
   double at(std::size_t i) const { return bar_range(highs[i], lows[i], closes[i - 1]); }
+  void prefetch(std::size_t i) const {
+    __builtin_prefetch(highs + i);
+    __builtin_prefetch(lows + i);
+    __builtin_prefetch(closes + i);
+    if (range) __builtin_prefetch(range + i, 1);  // written
+  }
   D2 at(std::size_t i0, std::size_t i1) const {
     using utils::detail::d2_gather;
     return bar_range(d2_gather(highs + i0, highs + i1), d2_gather(lows + i0, lows + i1),

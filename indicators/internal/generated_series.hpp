@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -71,6 +72,30 @@ inline Pair masked(Pair v, PairMask mask) {
   bits &= mask;
   std::memcpy(&v, &bits, sizeof v);
   return v;
+}
+
+// out[i] = one(i) for i = from, from + 1, ..., to - 1, in that order;
+// two(i) gives the values of i and i + 1 at once, as one(i) then
+// one(i + 1) would. A long result is written past the cache, in whole
+// lines and without being read in first, which leaves the memory bus to
+// the inputs and the output alone; a short one is wanted in the cache next.
+template <class One, class Two>
+void write_in_order(double* out, std::size_t from, std::size_t to, One&& one, Two&& two) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  constexpr std::size_t kLong = std::size_t{1} << 17;
+  if (to - i >= kLong) {
+    if ((reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0) {
+      out[i] = one(i);
+      ++i;
+    }
+    if ((reinterpret_cast<std::uintptr_t>(out + i) & 15) == 0) {
+      for (; i + 2 <= to; i += 2) _mm_stream_pd(out + i, static_cast<__m128d>(two(i)));
+      _mm_sfence();
+    }
+  }
+#endif
+  for (; i < to; ++i) out[i] = one(i);
 }
 
 // a > b ? a : b and a < b ? a : b (the second operand for NaN and for equal

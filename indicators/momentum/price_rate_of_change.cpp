@@ -2,10 +2,7 @@
 
 #include "indicators/momentum/period_check.hpp"
 
-#include <cstdint>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "indicators/internal/generated_series.hpp"
 
 namespace velmoric::indicators::momentum {
 
@@ -16,25 +13,11 @@ Result<void> price_rate_of_change(In values, std::optional<std::uint32_t> period
   const double* v = values.data();
   double* o = out.data();
   for (std::size_t i = 0; i < p; ++i) o[i] = 0.0;
-  std::size_t i = p;
-#ifdef __SSE2__
-  // A long result is written past the cache, which leaves the memory bus to
-  // the input and the output alone; a short one is wanted in the cache next.
-  constexpr std::size_t kLong = std::size_t{1} << 17;
-  if (n - i >= kLong && (reinterpret_cast<std::uintptr_t>(o + i) & 15) != 0) {
-    o[i] = (v[i] / v[i - p] + -1.0) * 100.0;
-    ++i;
-  }
-  if (n - i >= kLong && (reinterpret_cast<std::uintptr_t>(o + i) & 15) == 0) {
-    const __m128d minus_one = _mm_set1_pd(-1.0), hundred = _mm_set1_pd(100.0);
-    for (; i + 2 <= n; i += 2) {
-      const __m128d r = _mm_div_pd(_mm_loadu_pd(v + i), _mm_loadu_pd(v + i - p));
-      _mm_stream_pd(o + i, _mm_mul_pd(_mm_add_pd(r, minus_one), hundred));
-    }
-    _mm_sfence();
-  }
-#endif
-  for (; i < n; ++i) o[i] = (v[i] / v[i - p] + -1.0) * 100.0;
+  using indicators::detail::Pair;
+  const Pair minus_one = {-1.0, -1.0}, hundred = {100.0, 100.0};
+  indicators::detail::write_in_order(
+      o, p, n, [&](std::size_t i) { return (v[i] / v[i - p] + -1.0) * 100.0; },
+      [&](std::size_t i) { return (indicators::detail::load_pair(v + i) / indicators::detail::load_pair(v + i - p) + minus_one) * hundred; });
   return {};
 }
 

@@ -1,15 +1,18 @@
 #include "indicators/volume/accumulation_distribution.hpp"
 
+#include "indicators/internal/generated_series.hpp"
 #include "indicators/volume/flow.hpp"
 
 namespace velmoric::indicators::volume {
 
 void accumulation_distribution_into(In highs, In lows, In closes, In volumes, std::span<double> out) {
+  const double *h = highs.data(), *l = lows.data(), *c = closes.data(), *v = volumes.data();
   double total = 0.0;
-  for (std::size_t i = 0; i < highs.size(); ++i) {
-    total = total + money_flow_multiplier(highs[i], lows[i], closes[i]) * volumes[i];
-    out[i] = total;
-  }
+  const auto one = [&](std::size_t i) { return total = total + money_flow_multiplier(h[i], l[i], c[i]) * v[i]; };
+  indicators::detail::write_in_order(out.data(), 0, highs.size(), one, [&](std::size_t i) {
+    const double a = one(i);
+    return indicators::detail::Pair{a, one(i + 1)};
+  });
 }
 
 Series accumulation_distribution(In highs, In lows, In closes, In volumes) {

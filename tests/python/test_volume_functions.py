@@ -233,3 +233,17 @@ def test_inputs_are_never_written_and_results_are_fresh(ohlcv):
 def test_volume_profile_with_more_bins_than_memory_is_a_memory_error():
     with pytest.raises(MemoryError):
         vm.volume_profile([2.0, 3.0], [1.0, 2.0], [1.0, 1.0], 4294967295)
+
+
+@pytest.mark.parametrize("n", [(1 << 17) - 1, (1 << 17) + 3, 300_001])
+def test_long_lines_match_their_definitions(n):
+    # a long result is written by another road than a short one
+    rng = np.random.default_rng(n)
+    c = 100 * np.exp(np.cumsum(rng.normal(0, 0.01, n)))
+    h, l, v = c * (1 + rng.random(n) / 50), c * (1 - rng.random(n) / 50), rng.random(n) * 1e6
+    h[::97] = l[::97]  # no range: no flow
+    rng_hl = h - l
+    flow = np.where(np.abs(rng_hl) > 1e-10, ((c - l) - (h - c)) / np.where(rng_hl == 0, 1, rng_hl), 0.0) * v
+    assert np.array_equal(vm.accumulation_distribution(h, l, c, v), np.cumsum(flow))
+    roc = vm.price_rate_of_change(c, {"period": 5})
+    assert np.array_equal(roc[5:], (c[5:] / c[:-5] + -1.0) * 100.0) and not roc[:5].any()

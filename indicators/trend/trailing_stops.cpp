@@ -180,15 +180,20 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
   constexpr std::size_t kBlock = 1024;
   for (std::size_t begin = 2; begin < n; begin += kBlock) {
     const std::size_t end = std::min(n, begin + kBlock);
-    if (!(t.ep == t.ep) || !ordinary(h, l, begin - 2, end)) {
+    const auto by_the_rules = [&] {
       for (std::size_t i = begin; i < end; ++i) {
         trail_bar(t, af, last, h, l, c, i);
         trends[i] = t.trend;
         stops[i] = t.stop;
         saw(t.stop);
       }
+    };
+    if (!(t.ep == t.ep)) {
+      by_the_rules();
       continue;
     }
+    const Trail at_start = t;
+    const double top_at_start = top;
     // Bars that keep the side run through a loop of their own per side; a
     // bar that reaches the stop or closes across it takes the full rules.
     double stop = t.stop, ep = t.ep;
@@ -255,7 +260,16 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
       trends[i] = trend;
       ++i;
     }
-    t = Trail{stop, ep, raises, trend};
+    // The block's highs and lows are checked once its bars are read, from
+    // the cache: read first, they would be the one pass that waits on
+    // memory. A block that holds a NaN or a zero is done again by the rules.
+    if (ordinary(h, l, begin - 2, end)) [[likely]] {
+      t = Trail{stop, ep, raises, trend};
+    } else {
+      t = at_start;
+      top = top_at_start;
+      by_the_rules();
+    }
   }
   return top > std::numeric_limits<double>::max();
 }

@@ -256,6 +256,52 @@ def test_parabolic_sar_infinite_stop_reaches_python_as_nan(at, zero_low):
     assert not np.isinf(stop).any() and np.isnan(stop).any()
 
 
+def sar_by_the_rules(h, l, c, step=0.02, top=0.2):
+    fmax = lambda x, y: y if math.isnan(x) else x if math.isnan(y) else (x if x > y else y)
+    fmin = lambda x, y: y if math.isnan(x) else x if math.isnan(y) else (x if x < y else y)
+    stops, trends = [h[0]], [-1]
+    ep, af = l[0], min(step, top)
+    for i in range(1, len(h)):
+        stop = stops[-1] - (stops[-1] - ep) * af
+        if trends[-1] < 0:
+            stop = fmax(h[i - 1], stop)
+            stop = fmax(h[i - 2], stop) if i >= 2 else stop
+            stop = ep if h[i] >= stop else stop
+        else:
+            stop = fmin(l[i - 1], stop)
+            stop = fmin(l[i - 2], stop) if i >= 2 else stop
+            stop = ep if l[i] <= stop else stop
+        trend = -1 if stop > c[i] else 1
+        next_ep = fmin(l[i], ep) if trend < 0 else fmax(h[i], ep)
+        if trend != trends[-1]:
+            af = min(step, top)
+        elif not next_ep == ep and top > af:
+            af = min(af + step, top)
+        ep = next_ep
+        stops.append(stop)
+        trends.append(trend)
+    return stops, trends
+
+
+@pytest.mark.parametrize("odd", [None, "nan high", "zero low", "nan close"])
+def test_parabolic_sar_follows_its_rules_through_odd_bars(odd):
+    rng = np.random.default_rng(3)
+    n = 5000
+    c = 100 * np.exp(np.cumsum(rng.normal(0, 0.01, n)))
+    h, l = c * (1 + rng.random(n) / 100), c * (1 - rng.random(n) / 100)
+    for at in (1500, 1501, 3333):
+        if odd == "nan high":
+            h[at] = np.nan
+        elif odd == "zero low":
+            l[at] = 0.0
+        elif odd == "nan close":
+            c[at] = np.nan
+    stops, trends = sar_by_the_rules(h.tolist(), l.tolist(), c.tolist())
+    got = vm.parabolic_sar(h, l, c)
+    same(got["psar_result"], stops)
+    same(got["trends"], trends)
+
+
 def test_vortex_has_no_movement_at_the_first_bar():
     got = vm.vortex([2, 3], [1, 2], [1.5, 2.5])
     same(got["plus"], [0, 0.8])

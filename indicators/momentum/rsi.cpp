@@ -1,5 +1,7 @@
 #include "indicators/momentum/rsi.hpp"
 
+#include <array>
+
 
 #include "indicators/internal/generated_series.hpp"
 #include "indicators/internal/primitives.hpp"
@@ -30,10 +32,35 @@ struct AverageChain {
   double keep, weight;
 
   State guess(std::size_t) const { return State{0.0, 0.0}; }
-  void step(State& s, std::size_t i) const {
+  void advance(State& s, std::size_t i) const {
     const double d = values[i] - values[i - 1];
     s = s * keep + Pair{indicators::detail::larger_of(d, 0.0), indicators::detail::larger_of(-d, 0.0)} * weight;
+  }
+  void step(State& s, std::size_t i) const {
+    advance(s, i);
     out[i] = strength_index(s[0], s[1]);
+  }
+  // The stretches two by two: the indices of a pair of them divide in the
+  // lanes of one register, half the divisions a bar.
+  template <std::size_t K>
+  void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) const {
+    static_assert(K % 2 == 0);
+    const Pair hundred = {100.0, 100.0}, one = {1.0, 1.0}, no_loss = {kNoLossValue, kNoLossValue}, zero = {0.0, 0.0};
+    std::array<State, K> y = s;
+    double* const o = out;
+    for (std::size_t t = 0; t < count; ++t) {
+#pragma GCC unroll 4
+      for (std::size_t m = 0; m < K / 2; ++m) {
+        const std::size_t i0 = at[2 * m] + t, i1 = at[2 * m + 1] + t;
+        advance(y[2 * m], i0);
+        advance(y[2 * m + 1], i1);
+        const Pair gain = {y[2 * m][0], y[2 * m + 1][0]}, loss = {y[2 * m][1], y[2 * m + 1][1]};
+        const Pair r = loss == zero ? no_loss : hundred - hundred / (gain / loss + one);
+        o[i0] = r[0];
+        o[i1] = r[1];
+      }
+    }
+    s = y;
   }
 };
 

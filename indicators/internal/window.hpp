@@ -166,7 +166,11 @@ namespace velmoric::indicators::internal {
 //   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count);
 //       advances each s[k] through at[k], at[k] + 1, ... (count steps).
 // Given the exact state before `from`, runs through [from, to) and returns
-// the exact state after to - 1.
+// the exact state after to - 1. K stretches reading and writing several
+// series each are more streams than the hardware follows on its own: a
+// chain's steps may ask for their lines kPrefetchAhead steps ahead.
+inline constexpr std::size_t kPrefetchAhead = 64;  // steps: eight cache lines of doubles
+
 template <std::size_t K, class Chain>
 typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
                                        std::size_t warm) {

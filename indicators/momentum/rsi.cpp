@@ -49,6 +49,11 @@ struct AverageChain {
     std::array<State, K> y = s;
     double* const o = out;
     for (std::size_t t = 0; t < count; ++t) {
+      if ((t & 7) == 0)  // see internal::run_side_by_side
+        for (std::size_t k = 0; k < K; ++k) {
+          __builtin_prefetch(values + at[k] + t + internal::kPrefetchAhead);
+          __builtin_prefetch(o + at[k] + t + internal::kPrefetchAhead, 1);
+        }
 #pragma GCC unroll 4
       for (std::size_t m = 0; m < K / 2; ++m) {
         const std::size_t i0 = at[2 * m] + t, i1 = at[2 * m + 1] + t;

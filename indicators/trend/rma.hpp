@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "indicators/internal/window.hpp"
 #include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::trend::detail {
@@ -24,7 +25,6 @@ template <class Terms>
 struct WilderChain {
   using State = double;
   using D2 = utils::detail::D2;
-  static constexpr std::size_t kAhead = 64;  // bars: eight cache lines
   Terms terms;
   double* out;
   double keep, p;
@@ -53,14 +53,12 @@ struct WilderChain {
     for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
     for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
     for (std::size_t j = 0; j < count; ++j) {
-      // K stretches reading and writing several series each are more
-      // streams than the hardware follows on its own: each stretch asks for
-      // its lines ahead, one per eight steps.
+      // Each stretch asks for its lines ahead (see internal::run_side_by_side).
       if ((j & 7) == 0) {
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < K; ++k) {
-          local.prefetch(a[k] + j + kAhead);
-          __builtin_prefetch(o + a[k] + j + kAhead, 1);
+          local.prefetch(a[k] + j + internal::kPrefetchAhead);
+          __builtin_prefetch(o + a[k] + j + internal::kPrefetchAhead, 1);
         }
       }
 #pragma GCC unroll 8

@@ -247,9 +247,27 @@ KamaSteps kama_steps(In values, std::size_t period, double fast_sc, double slow_
   // this many steps a start has shrunk below 2^-48 of itself.
   const double slowest = slow_sc * slow_sc;
   const double steps = 34.0 / slowest + 256.0;
-  const std::size_t warm = steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
+  std::size_t warm = steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
+  constexpr std::size_t kStretches = 4;
+  const std::size_t from = period + 1, len = n - from;
+  // Step i keeps 1 - sc[i] of the state, mostly far less than the bound
+  // allows: where the stretches would begin, the steps the constants
+  // themselves need (then a margin) let a series too short for the bound
+  // run side by side as well. Were they too few somewhere, that stretch's
+  // chain would not meet the exact state and would be recomputed from it.
+  if (len / (4 * kStretches) >= 512 && len / (4 * kStretches) < warm) {
+    const auto forgotten_after = [&](std::size_t at) {
+      double kept = 1.0;
+      std::size_t i = at;
+      for (; i < n && i - at < warm && kept >= 0x1p-48; ++i) kept *= 1.0 - sc[i];
+      return kept < 0x1p-48 ? i - at : warm;
+    };
+    std::size_t needed = 0;
+    for (std::size_t k = 1; k < kStretches; ++k) needed = std::max(needed, forgotten_after(from + k * (len / kStretches)));
+    warm = std::min(warm, needed + 256);
+  }
   KamaChain chain{v, sc, o};
-  internal::run_side_by_side<4>(chain, y, period + 1, n, warm);
+  internal::run_side_by_side<kStretches>(chain, y, from, n, warm);
   return KamaSteps::written;
 }
 

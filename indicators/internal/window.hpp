@@ -178,6 +178,8 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   const std::size_t len = to > from ? to - from : 0;
   if (len == 0) return exact;
   if (warm > len / (4 * K)) {
+    // Fewer stretches, each longer, may still pay for their warm-ups.
+    if constexpr (K % 4 == 0) return run_side_by_side<K / 2>(chain, exact, from, to, warm);
     for (std::size_t i = from; i < to; ++i) chain.step(exact, i);
     return exact;
   }

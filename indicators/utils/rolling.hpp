@@ -115,12 +115,18 @@ inline double nan_for_inf(double x) { return std::isinf(x) ? std::numeric_limits
 // infinities into NaN (the form Python receives) costs a pass over the
 // series only when there is one: a NaN never raises the watch.
 struct InfWatch {
-  D2 top = d2_splat(0.0);
+  D2 top = d2_splat(0.0), other = d2_splat(0.0);
   void see(D2 v) { top = d2_max(d2_abs(v), top); }
   void see(double v) { see(d2_splat(v)); }
+  // Two at once, on two chains of maxima: a loop that sees many values a
+  // step waits on one chain half as long.
+  void see(D2 a, D2 b) {
+    top = d2_max(d2_abs(a), top);
+    other = d2_max(d2_abs(b), other);
+  }
   bool seen() const {
     const double m = std::numeric_limits<double>::max();
-    return d2_lo(top) > m || d2_hi(top) > m;
+    return d2_lo(top) > m || d2_hi(top) > m || d2_lo(other) > m || d2_hi(other) > m;
   }
 };
 inline void nan_for_inf(double* values, std::size_t n) {

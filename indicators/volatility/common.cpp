@@ -61,8 +61,7 @@ struct RangeTerms {
   }
   void wrote(std::size_t i0, std::size_t i1, D2 t, D2 y) {
     if (range) utils::detail::d2_scatter(range + i0, range + i1, t);
-    watch.see(t);
-    watch.see(y);
+    watch.see(t, y);
   }
 };
 

@@ -421,3 +421,16 @@ def test_arguments_by_keyword_and_none(ohlcv):
     assert np.array_equal(vm.z_score(c, [5]), vm.z_score(values=c, config={"period": 5}))
     closes = np.arange(1.0, 41.0)
     assert np.array_equal(vm.mstd(closes[::-2]), vm.mstd(closes[::-1][::2].copy()), equal_nan=True)
+
+
+def test_long_atr_turns_every_infinity_into_nan():
+    # long enough for the side-by-side stretches, an infinity in several of them
+    n = 60_000
+    rng = np.random.default_rng(5)
+    c = 100 + np.cumsum(rng.normal(0, 1, n))
+    h, l = c + 1, c - 1
+    at = [200, 7_000, 31_000, 52_000]
+    h[at] = np.inf
+    got = vm.atr(h, l, c, {"period": 14})
+    assert not np.isinf(got["tr_line"]).any() and not np.isinf(got["atr_line"]).any()
+    assert np.isnan(got["tr_line"][at]).all() and np.isnan(got["atr_line"][at[0]:]).all()

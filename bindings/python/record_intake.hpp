@@ -156,6 +156,13 @@ using FieldSources = std::array<PyObject*, records::detail::Table<R>::size>;
 
 namespace intake_detail {
 
+// The kinds of field a plain float, int or None fills, and those that the
+// plain values (those and exact strs) can fill.
+constexpr bool number_kind(records::Kind k) {
+  return k == records::Kind::Number || k == records::Kind::OptionalNumber || k == records::Kind::NumberOrNaN;
+}
+constexpr bool plain_kind(records::Kind k) { return number_kind(k) || k == records::Kind::Text; }
+
 // The text of a str into a record's member. Records of one list mostly hold
 // texts of one length (symbols, periods), which are copied over the old text
 // in place: assign's general road costs more than the copy.
@@ -194,7 +201,7 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
   using F = std::remove_const_t<decltype(f)>;
   using records::Kind;
   auto& m = out.*(f.member);
-  if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
+  if constexpr (number_kind(F::kind)) {
     // A float subclass converts like a float (exact floats, ints and None
     // never come here: see PyTable::read_plain_field).
     if (PyFloat_Check(v)) {
@@ -249,7 +256,7 @@ struct PyTable {
     using F = std::remove_const_t<decltype(f)>;
     using records::Kind;
     auto& m = out.*(f.member);
-    if constexpr (F::kind == Kind::Number || F::kind == Kind::OptionalNumber || F::kind == Kind::NumberOrNaN) {
+    if constexpr (number_kind(F::kind)) {
       if (PyFloat_CheckExact(v)) [[likely]] {
         const double d = PyFloat_AsDouble(v);
         if (!std::isfinite(d)) return false;  // the JSON road's null
@@ -433,16 +440,9 @@ class UsualLayout {
 
  public:
   // True for the records that the plain readers can read whole.
-  static constexpr bool flat = std::apply(
-      [](const auto&... f) {
-        using records::Kind;
-        return ((std::remove_cvref_t<decltype(f)>::kind == Kind::Number ||
-                 std::remove_cvref_t<decltype(f)>::kind == Kind::OptionalNumber ||
-                 std::remove_cvref_t<decltype(f)>::kind == Kind::NumberOrNaN ||
-                 std::remove_cvref_t<decltype(f)>::kind == Kind::Text) &&
-                ...);
-      },
-      T::spec.fields);
+  static constexpr bool flat =
+      std::apply([](const auto&... f) { return (plain_kind(std::remove_cvref_t<decltype(f)>::kind) && ...); },
+                 T::spec.fields);
 
   [[gnu::always_inline]] bool read(PyObject* dict, R& out, FieldSources<R>& sources) const {
     if (size_ == 0 || !PyDict_CheckExact(dict) || PyDict_Size(dict) != size_) return false;

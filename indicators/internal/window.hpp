@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -168,8 +169,22 @@ namespace velmoric::indicators::internal {
 // Given the exact state before `from`, runs through [from, to) and returns
 // the exact state after to - 1. K stretches reading and writing several
 // series each are more streams than the hardware follows on its own: a
-// chain's steps may ask for their lines kPrefetchAhead steps ahead.
-inline constexpr std::size_t kPrefetchAhead = 64;  // steps: eight cache lines of doubles
+// chain's steps may ask for their lines ahead (prefetch_ahead).
+
+// Asks for the cache lines kPrefetchAhead indices past index i of the
+// series p: the first `Reads` of them to be read, the others written. A loop
+// asks once in eight steps, a line's worth of doubles. The addresses are only
+// hints: one past a series' end is harmless. Inlined always: a call to a
+// function without effects may be dropped whole before it would be inlined.
+inline constexpr std::size_t kPrefetchAhead = 64;  // eight cache lines of doubles
+template <std::size_t Reads, class... P>
+[[gnu::always_inline]] inline void prefetch_ahead(std::size_t i, const P*... p) {
+  const auto ahead = [i](const double* q) {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(q) + (i + kPrefetchAhead) * sizeof(double));
+  };
+  std::size_t k = 0;
+  ((k++ < Reads ? __builtin_prefetch(ahead(p)) : __builtin_prefetch(ahead(p), 1)), ...);
+}
 
 template <std::size_t K, class Chain>
 typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,

@@ -33,13 +33,7 @@ struct MacdChain {
 
   State guess(std::size_t i) const { return {closes[i - 1], closes[i - 1], 0.0}; }
   void step(State& s, std::size_t i) {
-    if ((i & 7) == 0) {  // see internal::run_side_by_side
-      const std::size_t j = i + internal::kPrefetchAhead;
-      __builtin_prefetch(closes + j);
-      __builtin_prefetch(line + j, 1);
-      __builtin_prefetch(signal + j, 1);
-      __builtin_prefetch(histogram + j, 1);
-    }
+    if ((i & 7) == 0) internal::prefetch_ahead<1>(i, closes, line, signal, histogram);
     const double x = closes[i];
     top = std::max(top, std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
     s.fast = s.fast * keepf + x * kf;

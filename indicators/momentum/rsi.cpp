@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 #include "indicators/internal/generated_series.hpp"
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
@@ -17,8 +16,11 @@ constexpr std::uint32_t kDefaultPeriod = 14;
 // nothing was lost.
 constexpr double kNoLossValue = 99.00990099009901;
 
-double strength_index(double gain, double loss) {
-  return loss == 0.0 ? kNoLossValue : 100.0 - 100.0 / (gain / loss + 1.0);
+// Of one bar (doubles), or of two in the lanes of a register.
+template <class V>
+V strength_index(V gain, V loss) {
+  const V none{};
+  return loss == none ? none + kNoLossValue : 100.0 - 100.0 / (gain / loss + 1.0);
 }
 
 // Wilder's averages of the gains and the losses as one recurrence, each
@@ -45,22 +47,18 @@ struct AverageChain {
   template <std::size_t K>
   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) const {
     static_assert(K % 2 == 0);
-    const Pair hundred = {100.0, 100.0}, one = {1.0, 1.0}, no_loss = {kNoLossValue, kNoLossValue}, zero = {0.0, 0.0};
     std::array<State, K> y = s;
     double* const o = out;
     for (std::size_t t = 0; t < count; ++t) {
-      if ((t & 7) == 0)  // see internal::run_side_by_side
-        for (std::size_t k = 0; k < K; ++k) {
-          __builtin_prefetch(values + at[k] + t + internal::kPrefetchAhead);
-          __builtin_prefetch(o + at[k] + t + internal::kPrefetchAhead, 1);
-        }
+      if ((t & 7) == 0)
+        for (std::size_t k = 0; k < K; ++k) internal::prefetch_ahead<1>(at[k] + t, values, o);
 #pragma GCC unroll 4
       for (std::size_t m = 0; m < K / 2; ++m) {
         const std::size_t i0 = at[2 * m] + t, i1 = at[2 * m + 1] + t;
         advance(y[2 * m], i0);
         advance(y[2 * m + 1], i1);
         const Pair gain = {y[2 * m][0], y[2 * m + 1][0]}, loss = {y[2 * m][1], y[2 * m + 1][1]};
-        const Pair r = loss == zero ? no_loss : hundred - hundred / (gain / loss + one);
+        const Pair r = strength_index(gain, loss);
         o[i0] = r[0];
         o[i1] = r[1];
       }

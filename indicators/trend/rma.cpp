@@ -14,7 +14,7 @@ namespace {
 struct ValueTerms {
   const double* values;
   double at(std::size_t i) const { return values[i]; }
-  void prefetch(std::size_t i) const { __builtin_prefetch(values + i); }
+  [[gnu::always_inline]] void prefetch_ahead(std::size_t i) const { internal::prefetch_ahead<1>(i, values); }
   utils::detail::D2 at(std::size_t i0, std::size_t i1) const { return utils::detail::d2_gather(values + i0, values + i1); }
   void wrote(std::size_t, double, double) {}
   void wrote(std::size_t, std::size_t, utils::detail::D2, utils::detail::D2) {}

@@ -19,7 +19,7 @@ namespace velmoric::indicators::trend::detail {
 //   D2 at(std::size_t i0, std::size_t i1) const;    the terms of two indices
 //   void wrote(std::size_t i, double t, double y);  sees a term and the average
 //   void wrote(std::size_t i0, std::size_t i1, D2 t, D2 y);
-//   void prefetch(std::size_t i) const;             asks for what at(i) reads
+//   void prefetch_ahead(std::size_t i) const;       see internal::prefetch_ahead
 // and writes what else it keeps of them.
 template <class Terms>
 struct WilderChain {
@@ -53,12 +53,11 @@ struct WilderChain {
     for (std::size_t m = 0; m < K / 2; ++m) y[m] = d2(s[2 * m], s[2 * m + 1]);
     for (std::size_t k = 0; k < K; ++k) a[k] = at[k];
     for (std::size_t j = 0; j < count; ++j) {
-      // Each stretch asks for its lines ahead (see internal::run_side_by_side).
       if ((j & 7) == 0) {
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < K; ++k) {
-          local.prefetch(a[k] + j + internal::kPrefetchAhead);
-          __builtin_prefetch(o + a[k] + j + internal::kPrefetchAhead, 1);
+          local.prefetch_ahead(a[k] + j);
+          internal::prefetch_ahead<0>(a[k] + j, o);
         }
       }
 #pragma GCC unroll 8

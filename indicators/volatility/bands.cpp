@@ -222,13 +222,8 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
     D2 squares = lanes(&SlidingWindow::squares), mean_error = zero, error = zero;
     for (std::size_t t = 1; t < len; ++t) {
       const std::size_t i = a + t, j = b + t;
-      if ((t & 7) == 0)  // two lanes of four series each: see internal::run_side_by_side
-        for (const std::size_t at : {i + internal::kPrefetchAhead, j + internal::kPrefetchAhead}) {
-          __builtin_prefetch(v + at);
-          __builtin_prefetch(middle + at, 1);
-          __builtin_prefetch(upper + at, 1);
-          __builtin_prefetch(lower + at, 1);
-        }
+      if ((t & 7) == 0)  // two lanes: see internal::prefetch_ahead
+        for (const std::size_t at : {i, j}) internal::prefetch_ahead<1>(at, v, middle, upper, lower);
       const D2 x = d2_gather(v + i, v + j), y = d2_gather(v + i - period, v + j - period);
       sum = sum + (x - y);
       const D2 dx = x - shift, dy = y - shift, delta = dx - dy;

@@ -44,11 +44,8 @@ struct RangeTerms {
   utils::detail::InfWatch watch{};
 
   double at(std::size_t i) const { return bar_range(highs[i], lows[i], closes[i - 1]); }
-  void prefetch(std::size_t i) const {
-    __builtin_prefetch(highs + i);
-    __builtin_prefetch(lows + i);
-    __builtin_prefetch(closes + i);
-    if (range) __builtin_prefetch(range + i, 1);  // written
+  [[gnu::always_inline]] void prefetch_ahead(std::size_t i) const {
+    internal::prefetch_ahead<3>(i, highs, lows, closes, range);
   }
   D2 at(std::size_t i0, std::size_t i1) const {
     using utils::detail::d2_gather;

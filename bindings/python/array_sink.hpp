@@ -27,7 +27,10 @@ class ArraySink {
   // block, each array a view of it: one large allocation is reused by the
   // allocator from call to call, where several fresh ones would be faulted
   // in page by page.
-  explicit ArraySink(std::size_t series = 1) : series_(series) { ensure_numpy(); }
+  explicit ArraySink(std::size_t series = 1) : series_(series) {
+    ensure_numpy();
+    arrays_.reserve(series);
+  }
   ArraySink(const ArraySink&) = delete;
   ArraySink& operator=(const ArraySink&) = delete;
 
@@ -46,15 +49,11 @@ class ArraySink {
   // keys in byte order.
   template <class R>
   PyResult record() {
-    constexpr auto fields = R::fields();
-    constexpr std::size_t n = std::tuple_size_v<decltype(fields)>;
-    std::array<std::string_view, n> names{};
-    std::size_t i = 0;
-    std::apply([&](const auto&... f) { ((names[i++] = f.name), ...); }, fields);
+    constexpr std::size_t n = kFieldNames<R>.size();
     if (arrays_.size() != n) return std::unexpected(Error::make(PyExc_SystemError, "result arrays missing"));
     std::array<Ref, n> values{};
     for (std::size_t k = 0; k < n; ++k) values[k] = arrays_[k];
-    return dict_in_key_order(names, values);
+    return record_dict<R>(values);
   }
 
  private:

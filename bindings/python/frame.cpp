@@ -113,57 +113,53 @@ std::string quote_list(const std::vector<std::string_view>& names) {
 
 }  // namespace
 
-Result<std::vector<PyObject*>> extract_arguments(const ArgumentDescription& d, PyObject* args, PyObject* kwargs) {
+Result<Slots> extract_arguments(const ArgumentDescription& d, PyObject* const* args, std::size_t nargs,
+                                PyObject* kwnames) {
   const std::size_t n = d.positional.size();
-  std::vector<PyObject*> slots(n, nullptr);
-  const std::string fname = std::string(d.function_name) + "()";
-  Py_ssize_t given = args != nullptr ? PyTuple_Size(args) : 0;
-  auto npos = static_cast<std::size_t>(given);
-  for (std::size_t i = 0; i < npos && i < n; ++i) slots[i] = PyTuple_GetItem(args, static_cast<Py_ssize_t>(i));
-  if (npos > n) {
-    std::string verb = npos == 1 ? "was" : "were";
+  Slots slots;
+  slots.size = n;
+  const auto fname = [&] { return std::string(d.function_name) + "()"; };
+  for (std::size_t i = 0; i < nargs && i < n; ++i) slots.items[i] = args[i];
+  if (nargs > n) {
+    std::string verb = nargs == 1 ? "was" : "were";
     std::string msg = d.required == n
-                          ? fname + " takes " + std::to_string(n) + " positional arguments but " +
-                                std::to_string(npos) + " " + verb + " given"
-                          : fname + " takes from " + std::to_string(d.required) + " to " + std::to_string(n) +
-                                " positional arguments but " + std::to_string(npos) + " " + verb + " given";
+                          ? fname() + " takes " + std::to_string(n) + " positional arguments but " +
+                                std::to_string(nargs) + " " + verb + " given"
+                          : fname() + " takes from " + std::to_string(d.required) + " to " + std::to_string(n) +
+                                " positional arguments but " + std::to_string(nargs) + " " + verb + " given";
     return std::unexpected(Error::type_error(msg));
   }
-  if (kwargs != nullptr) {
-    PyObject *key = nullptr, *value = nullptr;
-    Py_ssize_t pos = 0;
-    while (PyDict_Next(kwargs, &pos, &key, &value)) {
-      const char* k = nullptr;
-      Py_ssize_t klen = 0;
-      if (PyUnicode_Check(key)) {
-        k = PyUnicode_AsUTF8AndSize(key, &klen);
-        if (k == nullptr) PyErr_Clear();
-      }
-      std::size_t match = n;
-      if (k != nullptr) {
-        std::string_view kv(k, static_cast<std::size_t>(klen));
-        for (std::size_t i = 0; i < n; ++i)
-          if (d.positional[i] == kv) { match = i; break; }
-      }
-      if (match == n) {
-        Ref s = Ref::steal(PyObject_Str(key));
-        const char* shown = s ? PyUnicode_AsUTF8AndSize(s.get(), nullptr) : nullptr;
-        if (shown == nullptr) PyErr_Clear();
-        return std::unexpected(Error::type_error(fname + " got an unexpected keyword argument '" +
-                                                 (shown != nullptr ? shown : "?") + "'"));
-      }
-      if (slots[match] != nullptr)
-        return std::unexpected(
-            Error::type_error(fname + " got multiple values for argument '" + d.positional[match] + "'"));
-      slots[match] = value;
+  const Py_ssize_t keywords = kwnames != nullptr ? PyTuple_Size(kwnames) : 0;
+  for (Py_ssize_t j = 0; j < keywords; ++j) {
+    PyObject* key = PyTuple_GetItem(kwnames, j);
+    PyObject* value = args[nargs + static_cast<std::size_t>(j)];
+    Py_ssize_t klen = 0;
+    const char* k = PyUnicode_AsUTF8AndSize(key, &klen);
+    if (k == nullptr) PyErr_Clear();
+    std::size_t match = n;
+    if (k != nullptr) {
+      std::string_view kv(k, static_cast<std::size_t>(klen));
+      for (std::size_t i = 0; i < n; ++i)
+        if (d.positional[i] == kv) { match = i; break; }
     }
+    if (match == n) {
+      Ref s = Ref::steal(PyObject_Str(key));
+      const char* shown = s ? PyUnicode_AsUTF8AndSize(s.get(), nullptr) : nullptr;
+      if (shown == nullptr) PyErr_Clear();
+      return std::unexpected(Error::type_error(fname() + " got an unexpected keyword argument '" +
+                                               (shown != nullptr ? shown : "?") + "'"));
+    }
+    if (slots.items[match] != nullptr)
+      return std::unexpected(
+          Error::type_error(fname() + " got multiple values for argument '" + d.positional[match] + "'"));
+    slots.items[match] = value;
   }
-  if (npos < d.required) {
+  if (nargs < d.required) {
     std::vector<std::string_view> missing;
     for (std::size_t i = 0; i < d.required; ++i)
-      if (slots[i] == nullptr) missing.push_back(d.positional[i]);
+      if (slots.items[i] == nullptr) missing.push_back(d.positional[i]);
     if (!missing.empty())
-      return std::unexpected(Error::type_error(fname + " missing " + std::to_string(missing.size()) +
+      return std::unexpected(Error::type_error(fname() + " missing " + std::to_string(missing.size()) +
                                                " required positional " +
                                                (missing.size() == 1 ? "argument" : "arguments") + ": " +
                                                quote_list(missing)));
@@ -425,7 +421,7 @@ PyResult py_u64(std::uint64_t v) {
   return r;
 }
 
-PyResult result_key(std::string_view name) {
+PyResult kept_key(std::string_view name) {
   // Few distinct names exist (the fields of the result records), so a short
   // list searched by text serves. The interpreter lock guards it: nothing
   // between the search and the insertion can run Python code.

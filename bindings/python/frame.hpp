@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,25 +78,37 @@ struct ArgumentDescription {
   std::size_t required = 0;
 };
 
-// The placed arguments of one call: one borrowed reference (or null) per
-// parameter, valid for the duration of the call.
+// The most parameters a function of the table takes; the table is checked
+// against it when the module is built.
+inline constexpr std::size_t kMaxParameters = 10;
+
+// One borrowed reference (or null) per parameter, in order.
+struct Slots {
+  std::array<PyObject*, kMaxParameters> items{};
+  std::size_t size = 0;
+};
+
+// The placed arguments of one call, valid for the duration of the call.
 class Args {
  public:
-  Args(const ArgumentDescription& d, std::vector<PyObject*> slots) : desc_(&d), slots_(std::move(slots)) {}
+  Args(const ArgumentDescription& d, const Slots& slots) : desc_(&d), slots_(slots) {}
   // The raw slot: null when the argument was not given.
-  PyObject* raw(std::size_t i) const { return slots_[i]; }
+  PyObject* raw(std::size_t i) const { return slots_.items[i]; }
   // Null when not given or None: optional parameters treat both alike.
-  PyObject* opt(std::size_t i) const { return slots_[i] == Py_None ? nullptr : slots_[i]; }
+  PyObject* opt(std::size_t i) const { return slots_.items[i] == Py_None ? nullptr : slots_.items[i]; }
   std::string_view name(std::size_t i) const { return desc_->positional[i]; }
-  std::size_t size() const { return slots_.size(); }
+  std::size_t size() const { return slots_.size; }
   std::string_view function_name() const { return desc_->function_name; }
 
  private:
   const ArgumentDescription* desc_;
-  std::vector<PyObject*> slots_;
+  Slots slots_;
 };
 
-Result<std::vector<PyObject*>> extract_arguments(const ArgumentDescription& d, PyObject* args, PyObject* kwargs);
+// Places a vectorcall's arguments: `nargs` positional ones, then one value
+// per name of `kwnames` (null when there are none).
+Result<Slots> extract_arguments(const ArgumentDescription& d, PyObject* const* args, std::size_t nargs,
+                                PyObject* kwnames);
 
 Error argument_error_note(Error e, std::string_view parameter);
 
@@ -143,24 +156,47 @@ struct FreshArray {
 };
 Result<FreshArray> fresh_array(std::size_t n);
 
-// The str of a result key, made and interned the first time it is asked
-// for and kept for the life of the process, so that its hash is known when
-// it goes into a result dict. Called with the interpreter lock held.
-PyResult result_key(std::string_view name);
+// The interned str of a key that results are written under or records are
+// read by, made the first time it is asked for and kept for the life of the
+// process: its hash is known, and a key object from the same text in a
+// caller's dict literal is the same object. Called with the interpreter lock
+// held.
+PyResult kept_key(std::string_view name);
 
-// A dict of named values with its keys in byte order, whatever the order of
-// the names.
-template <std::size_t N>
-PyResult dict_in_key_order(const std::array<std::string_view, N>& names, const std::array<Ref, N>& values) {
-  std::array<std::size_t, N> order{};
-  for (std::size_t k = 0; k < N; ++k) order[k] = k;
+// The field names of a result record R, and the order of their bytes.
+template <class R>
+inline constexpr auto kFieldNames = [] {
+  constexpr auto fields = R::fields();
+  std::array<std::string_view, std::tuple_size_v<decltype(fields)>> names{};
+  std::size_t i = 0;
+  std::apply([&](const auto&... f) { ((names[i++] = f.name), ...); }, fields);
+  return names;
+}();
+
+template <class R>
+inline constexpr auto kFieldOrder = [] {
+  constexpr auto& names = kFieldNames<R>;
+  std::array<std::size_t, names.size()> order{};
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return names[x] < names[y]; });
+  return order;
+}();
+
+// A record's values, one per field of R in its order, as a dict with its keys
+// in byte order. Called with the interpreter lock held, which also guards
+// the keys kept per record.
+template <class R>
+PyResult record_dict(const std::array<Ref, kFieldNames<R>.size()>& values) {
+  static std::array<PyObject*, kFieldNames<R>.size()> keys{};
   Ref d = Ref::steal(PyDict_New());
   if (!d) return std::unexpected(Error::fetch());
-  for (std::size_t k : order) {
-    PyResult key = result_key(names[k]);
-    if (!key) return std::unexpected(std::move(key.error()));
-    if (PyDict_SetItem(d.get(), key->get(), values[k].get()) < 0) return std::unexpected(Error::fetch());
+  for (std::size_t k : kFieldOrder<R>) {
+    if (keys[k] == nullptr) {
+      PyResult key = kept_key(kFieldNames<R>[k]);
+      if (!key) return std::unexpected(std::move(key.error()));
+      keys[k] = key->get();  // kept for good
+    }
+    if (PyDict_SetItem(d.get(), keys[k], values[k].get()) < 0) return std::unexpected(Error::fetch());
   }
   return d;
 }

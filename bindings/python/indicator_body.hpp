@@ -138,6 +138,72 @@ std::optional<T> plain_number(PyObject* v) {
 
 }  // namespace detail
 
+namespace detail {
+
+// The keys a record's fields are read by, camelCase and snake_case, as the
+// kept str objects: a dict written with these texts as literals holds the
+// same objects, matched without reading their text. Null where a key could
+// not be made (the text match serves) or where the two spellings agree.
+template <class R>
+struct FieldKeys {
+  static constexpr std::size_t size = config::spec_of<R>().size;
+  std::array<PyObject*, size> camel{}, snake{};
+};
+
+template <class R>
+const FieldKeys<R>& field_keys() {
+  static const FieldKeys<R> keys = [] {
+    FieldKeys<R> k;
+    std::size_t i = 0;
+    std::apply([&](const auto&... f) {
+      (([&] {
+         std::string snake;
+         for (char c : f.key) {
+           if (c >= 'A' && c <= 'Z') {
+             snake += '_';
+             snake += static_cast<char>(c - 'A' + 'a');
+           } else {
+             snake += c;
+           }
+         }
+         if (PyResult made = kept_key(f.key)) k.camel[i] = made->get();
+         else PyErr_Clear();
+         if (snake != f.key) {
+           if (PyResult made = kept_key(snake)) k.snake[i] = made->get();
+           else PyErr_Clear();
+         }
+         ++i;
+       }()),
+       ...);
+    }, config::spec_of<R>().fields);
+    return k;
+  }();
+  return keys;
+}
+
+// The field a dict key names, or the record's size for none.
+template <class R>
+std::size_t field_named(PyObject* key) {
+  constexpr auto spec = config::spec_of<R>();
+  const FieldKeys<R>& keys = field_keys<R>();
+  for (std::size_t k = 0; k < spec.size; ++k)
+    if (key == keys.camel[k] || key == keys.snake[k]) return k;
+  if (!PyUnicode_CheckExact(key)) return spec.size;
+  Py_ssize_t len = 0;
+  const char* text = PyUnicode_AsUTF8AndSize(key, &len);
+  if (text == nullptr) {
+    PyErr_Clear();
+    return spec.size;
+  }
+  const std::string_view given(text, static_cast<std::size_t>(len));
+  std::size_t found = spec.size, k = 0;
+  std::apply([&](const auto&... f) { ((found == spec.size && names_field(given, f.key) ? found = k : 0, ++k), ...); },
+             spec.fields);
+  return found;
+}
+
+}  // namespace detail
+
 // The record of a configuration that is a plain dict of number fields, each
 // named once (in either spelling) with a plain value: read straight from the
 // dict, as the JSON road reads it. No record for anything else, which takes
@@ -151,31 +217,22 @@ std::optional<R> plain_config(PyObject* o) {
   Py_ssize_t pos = 0;
   PyObject *key = nullptr, *value = nullptr;
   while (PyDict_Next(o, &pos, &key, &value)) {
-    if (!PyUnicode_CheckExact(key)) return std::nullopt;
-    Py_ssize_t len = 0;
-    const char* text = PyUnicode_AsUTF8AndSize(key, &len);
-    if (text == nullptr) {
-      PyErr_Clear();
-      return std::nullopt;
-    }
-    const std::string_view given(text, static_cast<std::size_t>(len));
+    const std::size_t field = detail::field_named<R>(key);
+    if (field == spec.size || (named >> field & 1) != 0) return std::nullopt;
     bool read = false;
     std::size_t k = 0;
     std::apply([&](const auto&... f) {
-      ((read || !detail::names_field(given, f.key) || (named >> k & 1) != 0
-            ? void()
-            : [&] {
-                using T = typename std::decay_t<decltype(f)>::Type;
-                if (auto x = detail::plain_number<T>(value)) {
-                  out.*(f.member) = *x;
-                  named |= std::uint64_t{1} << k;
-                  read = true;
-                }
-              }(),
-        ++k),
+      ((k++ != field ? void() : [&] {
+         using T = typename std::decay_t<decltype(f)>::Type;
+         if (auto x = detail::plain_number<T>(value)) {
+           out.*(f.member) = *x;
+           read = true;
+         }
+       }()),
        ...);
     }, spec.fields);
     if (!read) return std::nullopt;
+    named |= std::uint64_t{1} << field;
   }
   return out;
 }
@@ -299,24 +356,20 @@ inline PyResult field_to_py(const std::vector<std::int32_t>& v) { return f64_arr
 // The record is taken over, so its series become the arrays without a copy.
 template <class R>
 PyResult result_to_py(R r) {
-  constexpr auto fields = R::fields();
-  constexpr std::size_t n = std::tuple_size_v<decltype(fields)>;
-  std::array<std::string_view, n> names{};
-  std::array<Ref, n> values{};
+  std::array<Ref, kFieldNames<R>.size()> values{};
   std::optional<Error> err;
   std::size_t i = 0;
   std::apply([&](const auto&... f) {
-    ((names[i] = f.name,
-      err ? void() : [&] {
+    ((err ? void() : [&] {
         auto v = detail::field_to_py(std::move(r.*(f.member)));
         if (!v) err = std::move(v.error());
         else values[i] = std::move(*v);
       }(),
       ++i),
      ...);
-  }, fields);
+  }, R::fields());
   if (err) return std::unexpected(std::move(*err));
-  return dict_in_key_order(names, values);
+  return record_dict<R>(values);
 }
 
 template <class R>

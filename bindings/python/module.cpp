@@ -1,6 +1,7 @@
 // The module definition, its function table and the per-function entries.
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,19 @@ constexpr FunctionRow kRows[] = {
 #undef VM_FUNCTION_NOARGS
 };
 constexpr std::size_t kCount = std::size(kRows);
+
+constexpr std::size_t most_parameters() {
+  std::size_t most = 0;
+  for (const FunctionRow& row : kRows) {
+    if (row.parameters == nullptr) continue;
+    std::string_view p = row.parameters;
+    std::size_t count = 1;
+    for (std::size_t at = p.find(", "); at != std::string_view::npos; at = p.find(", ", at + 2)) ++count;
+    most = std::max(most, count);
+  }
+  return most;
+}
+static_assert(most_parameters() <= kMaxParameters, "a function takes more parameters than a call has slots");
 
 // The three functions whose doc goes on after the signature.
 constexpr std::pair<std::string_view, std::string_view> kLongDocs[] = {
@@ -71,11 +85,11 @@ ArgumentDescription describe(const FunctionRow& row) {
 std::array<Function, kCount>& functions();
 
 template <std::size_t I>
-PyObject* entry(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* entry(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return call_guard([&]() -> PyResult {
     Function& f = functions()[I];
-    VM_TRY(slots, extract_arguments(f.desc, args, kwargs));
-    return f.body(Args(f.desc, std::move(slots)));
+    VM_TRY(slots, extract_arguments(f.desc, args, static_cast<std::size_t>(nargs), kwnames));
+    return f.body(Args(f.desc, slots));
   });
 }
 
@@ -83,12 +97,14 @@ template <std::size_t I>
 PyObject* entry_noargs(PyObject*, PyObject*) {
   return call_guard([&]() -> PyResult {
     Function& f = functions()[I];
-    return f.body(Args(f.desc, {}));
+    return f.body(Args(f.desc, Slots{}));
   });
 }
 
+using FastEntry = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
+
 template <std::size_t... I>
-constexpr std::array<PyCFunctionWithKeywords, kCount> make_entries(std::index_sequence<I...>) {
+constexpr std::array<FastEntry, kCount> make_entries(std::index_sequence<I...>) {
   return {&entry<I>...};
 }
 template <std::size_t... I>
@@ -113,7 +129,7 @@ std::array<Function, kCount>& functions() {
       f.def.ml_doc = f.doc.c_str();
       if (row.parameters != nullptr) {
         f.def.ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(kEntries[i]));
-        f.def.ml_flags = METH_VARARGS | METH_KEYWORDS | METH_STATIC;
+        f.def.ml_flags = METH_FASTCALL | METH_KEYWORDS | METH_STATIC;
       } else {
         f.def.ml_meth = kNoargEntries[i];
         f.def.ml_flags = METH_NOARGS | METH_STATIC;

@@ -165,7 +165,9 @@ namespace velmoric::indicators::internal {
 // and may provide, to step the K chains its own way (in the lanes of
 // registers, say),
 //   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count);
-//       advances each s[k] through at[k], at[k] + 1, ... (count steps).
+//       advances each s[k] through at[k], at[k] + 1, ... (count steps);
+//   void steps(State& s, std::size_t from, std::size_t to);
+//       advances s through [from, to), as step does one index at a time.
 // Given the exact state before `from`, runs through [from, to) and returns
 // the exact state after to - 1. K stretches reading and writing several
 // series each are more streams than the hardware follows on its own: a
@@ -186,6 +188,16 @@ template <std::size_t Reads, class... P>
   ((k++ < Reads ? __builtin_prefetch(ahead(p)) : __builtin_prefetch(ahead(p), 1)), ...);
 }
 
+// The serial chain through [from, to).
+template <class Chain>
+void run_serial(Chain& chain, typename Chain::State& s, std::size_t from, std::size_t to) {
+  if constexpr (requires { chain.steps(s, from, to); }) {
+    if (from < to) chain.steps(s, from, to);
+  } else {
+    for (std::size_t i = from; i < to; ++i) chain.step(s, i);
+  }
+}
+
 template <std::size_t K, class Chain>
 typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
                                        std::size_t warm) {
@@ -195,7 +207,7 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   if (warm > len / (4 * K)) {
     // Fewer stretches, each longer, may still pay for their warm-ups.
     if constexpr (K % 4 == 0) return run_side_by_side<K / 2>(chain, exact, from, to, warm);
-    for (std::size_t i = from; i < to; ++i) chain.step(exact, i);
+    run_serial(chain, exact, from, to);
     return exact;
   }
   const auto run = [&chain](std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
@@ -225,12 +237,12 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   for (std::size_t k = 1; k < K; ++k) {
     if (std::memcmp(&met[k], &exact, sizeof exact) != 0) {
       State t = exact;
-      for (std::size_t i = at[k]; i < at[k] + stride; ++i) chain.step(t, i);
+      run_serial(chain, t, at[k], at[k] + stride);
       s[k] = t;
     }
     exact = s[k];
   }
-  for (std::size_t i = from + warm + K * stride; i < to; ++i) chain.step(exact, i);
+  run_serial(chain, exact, from + warm + K * stride, to);
   return exact;
 }
 

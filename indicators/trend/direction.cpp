@@ -68,12 +68,14 @@ struct AdxChain {
     const double range = std::isfinite(r) && r > 0.0 ? r : 1.0;
     return {range, 0.25 * range, 0.25 * range, 25.0};
   }
-  void step(State& s, std::size_t i) {
-    using namespace utils::detail;
+  // The serial chain is the two lanes of one register on the same bars: the
+  // steps of a stretch stay in registers from its first bar to its last.
+  void steps(State& s, std::size_t from, std::size_t to) {
     std::array<State, 2> two{s, s};
-    run(two, {i, i}, 1);
+    run(two, {from, from}, to - from);
     s = two[0];
   }
+  void step(State& s, std::size_t i) { steps(s, i, i + 1); }
   // Two stretches per register.
   template <std::size_t K>
   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {

@@ -120,11 +120,15 @@ def test_plain_configs_read_as_the_json_road_reads_them(name, columns, config):
     series = {"h": c + 1.0, "l": c - 1.0, "c": c, "v": rng.uniform(1e3, 2e3, 200)}
     args = [series[k] for k in columns]
     fn = getattr(vm, name)
+    # keys made at run time are other objects than the literals' keys
+    built = {"".join(list(k)): v for k, v in config.items()}
     got, want, default = fn(*args, config), fn(*args, ViaJson(config)), fn(*args)
+    again = fn(*args, built)
     if not isinstance(got, dict):
-        got, want, default = {"": got}, {"": want}, {"": default}
-    assert list(got) == list(want)
+        got, want, default, again = {"": got}, {"": want}, {"": default}, {"": again}
+    assert list(got) == list(want) == list(again)
     for key in got:
         assert np.array_equal(got[key], want[key], equal_nan=True)
+        assert np.array_equal(again[key], want[key], equal_nan=True)
     # the configuration was read at all
     assert any(not np.array_equal(got[k], default[k], equal_nan=True) for k in got)

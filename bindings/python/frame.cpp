@@ -246,6 +246,8 @@ bool is_float64_array(PyObject* o, int ndim) {
   if (!PyArray_Check(o)) return false;
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   if (PyArray_NDIM(a) != ndim) return false;
+  // The usual case without a call into NumPy: native float64.
+  if (PyArray_TYPE(a) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(a)) return true;
   Ref want = Ref::steal(reinterpret_cast<PyObject*>(PyArray_DescrFromType(NPY_DOUBLE)));
   return PyArray_EquivTypes(PyArray_DESCR(a), reinterpret_cast<PyArray_Descr*>(want.get())) != 0;
 }

@@ -118,26 +118,42 @@ void trail_bar(Trail& t, const double* af, std::size_t last, const double* h, co
   t.ep = next_ep;
 }
 
-// No NaN and no zero among the highs and lows of positions begin..end-1.
-// Then with a high or low and a stop that is a number or a quiet NaN (the
-// only NaN arithmetic makes), fmax and fmin are the larger and the smaller
-// of numbers or the number, and the maximum of a stop and two highs does not
-// depend on the order it is taken in: equal operands are equal in every bit.
+// Every high and low of positions begin..end-1 a number, not zero, and of a
+// magnitude below 2^1020. Then with a high or low and a stop that is a
+// number or a quiet NaN (the only NaN arithmetic makes), fmax and fmin are
+// the larger and the smaller of numbers or the number, and the maximum of a
+// stop and two highs does not depend on the order it is taken in: equal
+// operands are equal in every bit. And with accelerations of at most 1 each
+// stop lies between the previous one and the extreme point (within
+// roundings), so no stop of the block can be infinite.
+constexpr double kModerate = 0x1p1020;
+bool moderate(double x) { return std::fabs(x) <= kModerate; }
+
 bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t end) {
   std::size_t j = begin;
   bool ok = true;
 #if defined(__SSE2__)
-  // Masks kept in a register to the end: the check is one read of the block.
-  const __m128d zero = _mm_setzero_pd();
-  __m128d bad = zero;
-  for (; j + 2 <= end; j += 2) {
-    const __m128d x = _mm_loadu_pd(h + j), y = _mm_loadu_pd(l + j);
-    bad = _mm_or_pd(bad, _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(x, x), _mm_cmpeq_pd(x, zero)),
-                                   _mm_or_pd(_mm_cmpunord_pd(y, y), _mm_cmpeq_pd(y, zero))));
+  // Kept in registers to the end, so that the check is one read of the
+  // block: whether a NaN was met, and the smallest and largest magnitudes.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d nan = _mm_setzero_pd(), least = _mm_set1_pd(kModerate), most = _mm_setzero_pd();
+  for (; j + 4 <= end; j += 4) {
+    const __m128d h0 = _mm_loadu_pd(h + j), l0 = _mm_loadu_pd(l + j);
+    const __m128d h1 = _mm_loadu_pd(h + j + 2), l1 = _mm_loadu_pd(l + j + 2);
+    nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(h0, l0), _mm_cmpunord_pd(h1, l1)));
+    const __m128d a0 = _mm_andnot_pd(sign, h0), b0 = _mm_andnot_pd(sign, l0);
+    const __m128d a1 = _mm_andnot_pd(sign, h1), b1 = _mm_andnot_pd(sign, l1);
+    least = _mm_min_pd(least, _mm_min_pd(_mm_min_pd(a0, b0), _mm_min_pd(a1, b1)));
+    most = _mm_max_pd(most, _mm_max_pd(_mm_max_pd(a0, b0), _mm_max_pd(a1, b1)));
   }
+  const __m128d bad = _mm_or_pd(nan, _mm_or_pd(_mm_cmpngt_pd(least, _mm_setzero_pd()),
+                                               _mm_cmpnle_pd(most, _mm_set1_pd(kModerate))));
   ok = _mm_movemask_pd(bad) == 0;
 #endif
-  for (; j < end; ++j) ok &= (h[j] == h[j]) & (h[j] != 0.0) & (l[j] == l[j]) & (l[j] != 0.0);
+  for (; j < end; ++j) {
+    const double x = std::fabs(h[j]), y = std::fabs(l[j]);
+    ok &= (x > 0.0) & (x <= kModerate) & (y > 0.0) & (y <= kModerate);
+  }
   return ok;
 }
 
@@ -162,9 +178,16 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
     af[last + 1] = raised > max ? max : raised;
     ++last;
   }
+  // An acceleration above 1 throws the stop past the extreme point, further
+  // each bar: such trails may overflow anywhere.
+  if (!(af[last] <= 1.0)) {
+    sar_reference(highs, lows, closes, step, max, trends, stops);
+    return true;
+  }
 
   const double *h = highs.data(), *l = lows.data(), *c = closes.data();
-  // The largest stop magnitude, kept off the stop's dependency chain.
+  // The largest stop magnitude of the bars done by the rules (the others'
+  // stops are finite), kept off the stop's dependency chain.
   double top = 0.0;
   const auto saw = [&top](double x) { top = utils::detail::max_gt(std::fabs(x), top); };
   Trail t{h[0], l[0], 0, -1};
@@ -188,12 +211,11 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
         saw(t.stop);
       }
     };
-    if (!(t.ep == t.ep)) {
+    if (!(moderate(t.ep) && moderate(t.stop))) {
       by_the_rules();
       continue;
     }
     const Trail at_start = t;
-    const double top_at_start = top;
     // Bars that keep the side run through a loop of their own per side; a
     // bar that reaches the stop or closes across it takes the full rules.
     double stop = t.stop, ep = t.ep;
@@ -215,7 +237,6 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           if (h[i] >= next || !(next > c[i])) [[unlikely]] break;
           stop = next;
           stops[i] = next;
-          saw(next);
           trends[i] = -1;
           const double next_ep = smaller(l[i], ep);
           raises += (next_ep != ep) & (raises < last);
@@ -233,7 +254,6 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           if (l[i] <= next || next > c[i]) [[unlikely]] break;
           stop = next;
           stops[i] = next;
-          saw(next);
           trends[i] = 1;
           const double next_ep = larger(h[i], ep);
           raises += (next_ep != ep) & (raises < last);
@@ -256,18 +276,17 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
       else if (next_ep != ep && raises < last) ++raises;
       ep = next_ep;
       stops[i] = stop;
-      saw(stop);
       trends[i] = trend;
       ++i;
     }
     // The block's highs and lows are checked once its bars are read, from
     // the cache: read first, they would be the one pass that waits on
-    // memory. A block that holds a NaN or a zero is done again by the rules.
+    // memory. A block that holds a NaN, a zero or a huge value is done again
+    // by the rules, which watch for infinite stops.
     if (ordinary(h, l, begin - 2, end)) [[likely]] {
       t = Trail{stop, ep, raises, trend};
     } else {
       t = at_start;
-      top = top_at_start;
       by_the_rules();
     }
   }

@@ -283,8 +283,13 @@ def sar_by_the_rules(h, l, c, step=0.02, top=0.2):
     return stops, trends
 
 
-@pytest.mark.parametrize("odd", [None, "nan high", "zero low", "nan close"])
-def test_parabolic_sar_follows_its_rules_through_odd_bars(odd):
+@pytest.mark.parametrize("odd, config", [
+    (None, {}), ("nan high", {}), ("zero low", {}), ("nan close", {}),
+    # bars of huge magnitudes, and accelerations above 1, which throw the
+    # stop past the extreme point
+    ("huge range", {}), (None, {"step": 0.3, "max": 1.9}),
+])
+def test_parabolic_sar_follows_its_rules_through_odd_bars(odd, config):
     rng = np.random.default_rng(3)
     n = 5000
     c = 100 * np.exp(np.cumsum(rng.normal(0, 0.01, n)))
@@ -296,9 +301,11 @@ def test_parabolic_sar_follows_its_rules_through_odd_bars(odd):
             l[at] = 0.0
         elif odd == "nan close":
             c[at] = np.nan
-    stops, trends = sar_by_the_rules(h.tolist(), l.tolist(), c.tolist())
-    got = vm.parabolic_sar(h, l, c)
-    same(got["psar_result"], stops)
+        elif odd == "huge range":
+            h[at], l[at] = 1.7e308, -1.7e308
+    stops, trends = sar_by_the_rules(h.tolist(), l.tolist(), c.tolist(), config.get("step", 0.02), config.get("max", 0.2))
+    got = vm.parabolic_sar(h, l, c, config)
+    same(got["psar_result"], [math.nan if math.isinf(x) else x for x in stops])
     same(got["trends"], trends)
 
 

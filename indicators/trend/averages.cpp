@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
 #include "indicators/trend/running_sums.hpp"
@@ -158,50 +159,167 @@ namespace {
 // magnitude, NaN when one is not finite. Computed on the way, it spares the
 // series a pass of its own; what `sc` holds is meant only when that is a
 // small enough number.
+// The sum of the one-bar moves of the window of `period` bars ending at i.
+double window_path(const double* v, std::size_t period, std::size_t i) {
+  double path = 0.0;
+  for (std::size_t j = i + 1 - period; j <= i; ++j) path += std::fabs(v[j] - v[j - 1]);
+  return path;
+}
+
+// The lanes the constants' blocks run in: the register pair of every build,
+// and where the compiler has vector types, four blocks at once (in one
+// register where the processor has four lanes, in two pairs elsewhere).
+// Every operation is the lane-wise IEEE operation.
+struct TwoLanes {
+  using V = utils::detail::D2;
+  static constexpr std::size_t size = 2;
+  static V splat(double x) { return utils::detail::d2_splat(x); }
+  static V gather(const double* v, const std::size_t* at, std::ptrdiff_t d) {
+    return utils::detail::d2_gather(v + at[0] + d, v + at[1] + d);
+  }
+  static void scatter(double* out, const std::size_t* at, std::size_t t, V x) {
+    utils::detail::d2_scatter(out + at[0] + t, out + at[1] + t, x);
+  }
+  static V abs(V a) { return utils::detail::d2_abs(a); }
+  static V max(V a, V b) { return utils::detail::d2_max(a, b); }
+  static V gt(V a, V b) { return utils::detail::d2_gt(a, b); }
+  static V select(V m, V a, V b) { return utils::detail::d2_select(m, a, b); }
+  static unsigned bits(V m) { return static_cast<unsigned>(utils::detail::d2_bits(m)); }
+  static bool any_nan(V a) { return utils::detail::d2_bits(utils::detail::d2_nan(a)) != 0; }
+  static double lane(V a, std::size_t k) { return k == 0 ? utils::detail::d2_lo(a) : utils::detail::d2_hi(a); }
+  static V of(const double* x) { return utils::detail::d2(x[0], x[1]); }
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VELMORIC_FOUR_LANES 1
+// Inlined into their callers, so no four-lane value crosses a call: the
+// warning of a calling convention that differs with AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+struct FourLanes {
+  using V = double __attribute__((vector_size(32)));
+  using M = long long __attribute__((vector_size(32)));
+  static constexpr std::size_t size = 4;
+  static V splat(double x) { return V{x, x, x, x}; }
+  static V gather(const double* v, const std::size_t* at, std::ptrdiff_t d) {
+    return V{v[at[0] + d], v[at[1] + d], v[at[2] + d], v[at[3] + d]};
+  }
+  static void scatter(double* out, const std::size_t* at, std::size_t t, V x) {
+    for (std::size_t k = 0; k < 4; ++k) out[at[k] + t] = x[k];
+  }
+  static V abs(V a) { return reinterpret_cast<V>(reinterpret_cast<M>(a) & (M{} + 0x7fffffffffffffffLL)); }
+  static V select(V m, V a, V b) {
+    const M mask = reinterpret_cast<M>(m);
+    return reinterpret_cast<V>((reinterpret_cast<M>(a) & mask) | (reinterpret_cast<M>(b) & ~mask));
+  }
+  static V gt(V a, V b) { return reinterpret_cast<V>(a > b); }
+  // a > b ? a : b, as the register pair's maximum takes it: a NaN in
+  // either, or equal values, give b.
+  static V max(V a, V b) { return select(gt(a, b), a, b); }
+  static V either(V m, V n) { return reinterpret_cast<V>(reinterpret_cast<M>(m) | reinterpret_cast<M>(n)); }
+  static unsigned bits(V m) {
+    const M mask = reinterpret_cast<M>(m);
+    return (mask[0] != 0 ? 1u : 0u) | (mask[1] != 0 ? 2u : 0u) | (mask[2] != 0 ? 4u : 0u) | (mask[3] != 0 ? 8u : 0u);
+  }
+  static bool any_nan(V a) { return bits(reinterpret_cast<V>(a != a)) != 0; }
+  static double lane(V a, std::size_t k) { return a[k]; }
+  static V of(const double* x) { return V{x[0], x[1], x[2], x[3]}; }
+};
+#endif
+
+// The blocks beginning at at[0..L::size) run side by side for len bars
+// each: the smoothing constants into sc, the largest magnitude into top and
+// a sum of x - x (0 while every x is finite, NaN from the first that is not)
+// into odd. A large move leaving a window's path would leave its rounding
+// errors behind: `Resum` sums that path afresh on the spot; otherwise the
+// blocks only report whether one did (their constants then wanting that).
+template <class L, bool Resum, class PathTo>
+[[gnu::always_inline]] inline bool constants_blocks(const double* v, std::size_t period, const std::size_t* at,
+                                                    std::size_t len, double fast_sc, double slow_sc, double* sc,
+                                                    typename L::V& top, typename L::V& odd, const PathTo& path_to) {
+  using V = typename L::V;
+  const V span = L::splat(fast_sc - slow_sc), slow = L::splat(slow_sc), zero = L::splat(0.0),
+          sixty_four = L::splat(64.0);
+  const auto back = static_cast<std::ptrdiff_t>(period);
+  double start[L::size];
+  for (std::size_t k = 0; k < L::size; ++k) start[k] = path_to(at[k] - 1);
+  V path = L::of(start), large_seen = zero;
+  // Each bar's value and the one a period back are the next bar's
+  // `before` and `farther`.
+  V before = L::gather(v, at, -1), farther = L::gather(v, at, -1 - back);
+  for (std::size_t t = 0; t < len; ++t) {
+    const auto d = static_cast<std::ptrdiff_t>(t);
+    const V x = L::gather(v, at, d);
+    top = L::max(top, L::abs(x));
+    odd = odd + (x - x);
+    const V far = L::gather(v, at, d - back);
+    const V leaving = L::abs(far - farther);
+    path = path + (L::abs(x - before) - leaving);
+    const V large = L::gt(leaving, sixty_four * path);
+    if constexpr (Resum) {
+      if (const unsigned lanes = L::bits(large); lanes != 0) [[unlikely]] {
+        double resummed[L::size];
+        for (std::size_t k = 0; k < L::size; ++k)
+          resummed[k] = (lanes >> k & 1) ? path_to(at[k] + t) : L::lane(path, k);
+        path = L::of(resummed);
+      }
+    } else {
+      large_seen = L::either(large_seen, large);
+    }
+    const V er = L::select(L::gt(path, zero), L::abs(x - far) / path, zero);
+    const V c = er * span + slow;
+    L::scatter(sc, at, t, c * c);
+    before = x;
+    farther = far;
+  }
+  return L::bits(large_seen) != 0;
+}
+
+#if defined(VELMORIC_FOUR_LANES)
+// Four blocks of `len` bars from at[0..4), in one register where the
+// processor has four lanes; false when a large move left a path there.
+[[gnu::target_clones("avx2", "default")]] bool constants_four_blocks(const double* v, std::size_t period,
+                                                                    const std::size_t* at, std::size_t len,
+                                                                    double fast_sc, double slow_sc, double* sc,
+                                                                    double* top_out, bool* nonfinite) {
+  const auto path_to = [&](std::size_t i) { return window_path(v, period, i); };
+  FourLanes::V top = FourLanes::splat(0.0), odd = FourLanes::splat(0.0);
+  const bool large = constants_blocks<FourLanes, false>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to);
+  for (std::size_t k = 0; k < 4; ++k) *top_out = std::max(*top_out, top[k]);
+  *nonfinite = *nonfinite || FourLanes::any_nan(odd);
+  return !large;
+}
+#endif
+
 double kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc) {
   using namespace utils::detail;
   const std::size_t n = values.size();
   const double* v = values.data();
-  const auto move = [&](std::size_t j) { return std::fabs(v[j] - v[j - 1]); };
-  const auto path_to = [&](std::size_t i) {
-    double path = 0.0;
-    for (std::size_t j = i + 1 - period; j <= i; ++j) path += move(j);
-    return path;
-  };
-  const D2 span = d2_splat(fast_sc - slow_sc), slow = d2_splat(slow_sc), zero = d2_splat(0.0);
+  const auto path_to = [&](std::size_t i) { return window_path(v, period, i); };
   constexpr std::size_t kBlock = 1024;
   std::size_t start = period + 1;
-  // The largest magnitude seen, and a sum of x - x: 0 while every x is
-  // finite, NaN from the first that is not.
-  D2 top = zero, odd = zero;
+  double m = 0.0;
+  bool nonfinite = false;
+  D2 top = d2_splat(0.0), odd = d2_splat(0.0);
+#if defined(VELMORIC_FOUR_LANES)
+  // Two pairs of full blocks at once: the same blocks, so the same sums. A
+  // large move in one has its two pairs done again, path resummed.
+  while (n - start >= 4 * kBlock) {
+    const std::size_t at[4] = {start, start + kBlock, start + 2 * kBlock, start + 3 * kBlock};
+    if (!constants_four_blocks(v, period, at, kBlock, fast_sc, slow_sc, sc, &m, &nonfinite)) [[unlikely]] {
+      constants_blocks<TwoLanes, true>(v, period, at, kBlock, fast_sc, slow_sc, sc, top, odd, path_to);
+      constants_blocks<TwoLanes, true>(v, period, at + 2, kBlock, fast_sc, slow_sc, sc, top, odd, path_to);
+    }
+    start += 4 * kBlock;
+  }
+#endif
   while (n - start >= 2) {
     const std::size_t len = std::min(kBlock, (n - start) / 2);
-    const std::size_t a = start, b = start + len;
-    D2 path = d2(path_to(a - 1), path_to(b - 1));
-    // Each bar's value and the one a period back are the next bar's
-    // `before` and `farther`.
-    D2 before = d2_gather(v + a - 1, v + b - 1), farther = d2_gather(v + a - 1 - period, v + b - 1 - period);
-    for (std::size_t t = 0; t < len; ++t) {
-      const std::size_t i = a + t, j = b + t;
-      const D2 x = d2_gather(v + i, v + j);
-      top = d2_max(top, d2_abs(x));
-      odd = odd + (x - x);
-      const D2 far = d2_gather(v + i - period, v + j - period);
-      const D2 leaving = d2_abs(far - farther);
-      path = path + (d2_abs(x - before) - leaving);
-      // A large move leaving would leave its rounding errors behind.
-      if (const int large = d2_bits(d2_gt(leaving, d2_splat(64.0) * path)); large != 0) [[unlikely]]
-        path = d2((large & 1) ? path_to(i) : d2_lo(path), (large & 2) ? path_to(j) : d2_hi(path));
-      const D2 er = d2_select(d2_gt(path, zero), d2_abs(x - far) / path, zero);
-      const D2 c = er * span + slow;
-      d2_scatter(sc + i, sc + j, c * c);
-      before = x;
-      farther = far;
-    }
+    const std::size_t at[2] = {start, start + len};
+    constants_blocks<TwoLanes, true>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to);
     start += 2 * len;
   }
-  double m = std::max(d2_lo(top), d2_hi(top));
-  bool nonfinite = d2_bits(d2_nan(odd)) != 0;
+  m = std::max({m, d2_lo(top), d2_hi(top)});
+  nonfinite = nonfinite || d2_bits(d2_nan(odd)) != 0;
   if (start < n) {
     const double path = path_to(start);
     const double er = path > 0.0 ? std::fabs(v[start] - v[start - period]) / path : 0.0;

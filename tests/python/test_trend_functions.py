@@ -309,6 +309,28 @@ def test_parabolic_sar_follows_its_rules_through_odd_bars(odd, config):
     same(got["trends"], trends)
 
 
+@pytest.mark.parametrize("spikes", [(), (9000, 20050, 29990)], ids=["plain", "spikes"])
+def test_kama_equals_fresh_window_arithmetic_on_long_series(spikes):
+    period, fast, slow = 10, 2, 30
+    rng = np.random.default_rng(11)
+    v = 1e5 + np.cumsum(rng.normal(0, 1, 30000))
+    for at in spikes:  # a move a million times the others enters and leaves the window
+        v[at] += 1e6
+    moves = np.abs(np.diff(v, prepend=np.nan))
+    fast_sc, slow_sc = 2 / (fast + 1), 2 / (slow + 1)
+    want = np.full(len(v), np.nan)
+    y = v[1:period + 1].sum() / period
+    want[period] = y
+    for i in range(period + 1, len(v)):
+        path = moves[i - period + 1:i + 1].sum()
+        er = abs(v[i] - v[i - period]) / path if path > 0 else 0.0
+        y = y + (er * (fast_sc - slow_sc) + slow_sc) ** 2 * (v[i] - y)
+        want[i] = y
+    got = vm.kama(v, {"period": period, "fast": fast, "slow": slow})
+    assert np.isnan(got[:period]).all()
+    assert np.max(np.abs(got[period:] - want[period:])) <= 1e-12 * np.max(np.abs(v))
+
+
 def test_vortex_has_no_movement_at_the_first_bar():
     got = vm.vortex([2, 3], [1, 2], [1.5, 2.5])
     same(got["plus"], [0, 0.8])

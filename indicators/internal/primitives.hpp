@@ -49,6 +49,14 @@ Series difference(In a, In b);
 // the signal line of an oscillator that has its own warm-up.
 Series ema_from_first_value(In values, std::size_t period);
 
+// Kernels with a form in four double lanes (AVX2) build it next to their
+// usual one where the compiler can, and take it where the processor runs it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VELMORIC_FOUR_LANES 1
+#define VELMORIC_FOUR_LANES_TARGET gnu::target("avx2")
+bool four_lanes();
+#endif
+
 // Storage for the intermediate series of one call: the thread keeps it from
 // call to call up to a size worth keeping (the host's allocator would hand a
 // large block back to the system, to fault it in again page by page), and a

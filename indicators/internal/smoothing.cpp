@@ -316,6 +316,16 @@ Scratch::~Scratch() {
   if (holds_kept_) kept_scratch_taken = false;
 }
 
+#if defined(VELMORIC_FOUR_LANES)
+bool four_lanes() {
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return avx2;
+}
+#endif
+
 void require_allocatable(std::size_t doubles) {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGE_SIZE);

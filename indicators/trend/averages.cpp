@@ -190,11 +190,7 @@ struct TwoLanes {
   static V of(const double* x) { return utils::detail::d2(x[0], x[1]); }
 };
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define VELMORIC_FOUR_LANES 1
-// Inlined into their callers, so no four-lane value crosses a call: the
-// warning of a calling convention that differs with AVX does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(VELMORIC_FOUR_LANES)
 struct FourLanes {
   using V = double __attribute__((vector_size(32)));
   using M = long long __attribute__((vector_size(32)));
@@ -275,9 +271,9 @@ template <class L, bool Resum, class PathTo>
 }
 
 #if defined(VELMORIC_FOUR_LANES)
-// Four blocks of `len` bars from at[0..4), in one register where the
-// processor has four lanes; false when a large move left a path there.
-[[gnu::target_clones("avx2", "default")]] bool constants_four_blocks(const double* v, std::size_t period,
+// Four blocks of `len` bars from at[0..4) in the four lanes of a register;
+// false when a large move left a path there.
+[[VELMORIC_FOUR_LANES_TARGET]] bool constants_four_blocks(const double* v, std::size_t period,
                                                                     const std::size_t* at, std::size_t len,
                                                                     double fast_sc, double slow_sc, double* sc,
                                                                     double* top_out, bool* nonfinite) {
@@ -303,7 +299,7 @@ double kama_constants(In values, std::size_t period, double fast_sc, double slow
 #if defined(VELMORIC_FOUR_LANES)
   // Two pairs of full blocks at once: the same blocks, so the same sums. A
   // large move in one has its two pairs done again, path resummed.
-  while (n - start >= 4 * kBlock) {
+  while (n - start >= 4 * kBlock && internal::four_lanes()) {
     const std::size_t at[4] = {start, start + kBlock, start + 2 * kBlock, start + 3 * kBlock};
     if (!constants_four_blocks(v, period, at, kBlock, fast_sc, slow_sc, sc, &m, &nonfinite)) [[unlikely]] {
       constants_blocks<TwoLanes, true>(v, period, at, kBlock, fast_sc, slow_sc, sc, top, odd, path_to);

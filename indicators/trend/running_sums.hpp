@@ -85,7 +85,7 @@ constexpr std::size_t kLongestStretch = 2048;
 // The first window's sums for a stretch of windows ending at b onwards: the
 // window ending at b - 1, summed afresh.
 template <class T, class Lift>
-void fresh_window(const double* v, std::size_t period, std::size_t b, Lift lift, T& s, T& w) {
+[[gnu::always_inline]] inline void fresh_window(const double* v, std::size_t period, std::size_t b, Lift lift, T& s, T& w) {
   const double pd = static_cast<double>(period);
   s = w = T{};
   for (std::size_t j = b - period; j < b; ++j) {
@@ -113,42 +113,61 @@ void exact_stretch(const double* v, std::size_t period, std::size_t b, std::size
   }
 }
 
-// Two stretches of `len` windows, from a and from b, stepped together on
-// plain sums, one in each lane; says for each whether its values (its first
-// window's included) have one sign and lie within a factor `spread` of each
-// other, and its sums stayed finite.
-template <class Value>
-std::array<bool, 2> plain_stretches(const double* v, std::size_t period, std::size_t a, std::size_t b,
-                                    std::size_t len, double spread, double largest, Value& value, double* out) {
+// Stretches of `len` windows from at[0], at[1], ..., stepped together on
+// plain sums, one in each lane of Lanes (L doubles); says for each whether
+// its values (its first window's included) have one sign and lie within a
+// factor `spread` of each other, and its sums stayed finite.
+template <class Lanes, std::size_t L, class Value>
+[[gnu::always_inline]] inline std::array<bool, L> plain_stretches(const double* v, std::size_t period,
+                                                                  const std::array<std::size_t, L>& at,
+                                                                  std::size_t len, double spread, double largest,
+                                                                  Value& value, double* out) {
   const double pd = static_cast<double>(period);
-  const auto lanes = [&](std::size_t j) { return Pair{v[j], v[j - a + b]}; };
-  Pair s, w;
+  const std::size_t a = at[0];
+  const auto lanes = [&](std::size_t j) {
+    Lanes x;
+    for (std::size_t k = 0; k < L; ++k) x[k] = v[j - a + at[k]];
+    return x;
+  };
+  Lanes s, w;
   fresh_window(v, period, a, lanes, s, w);
-  Pair low = lanes(a - period), high = low;
+  Lanes low = lanes(a - period), high = low;
   for (std::size_t j = a - period; j < a; ++j) {
-    const Pair x = lanes(j);
+    const Lanes x = lanes(j);
     low = x < low ? x : low;
     high = x > high ? x : high;
   }
   for (std::size_t t = 0; t < len; ++t) {
     const std::size_t i = a + t;
-    const Pair x = lanes(i), leaving = lanes(i - period);
+    const Lanes x = lanes(i), leaving = lanes(i - period);
     low = x < low ? x : low;
     high = x > high ? x : high;
     w += pd * x - s;
     s += x - leaving;
-    const Pair r = value(s, w);
-    out[i] = r[0];
-    out[i - a + b] = r[1];
+    const Lanes r = value(s, w);
+    for (std::size_t k = 0; k < L; ++k) out[at[k] + t] = r[k];
   }
   // A sum once infinite or NaN stays so: the last sums tell.
-  std::array<bool, 2> fine{};
-  for (int k = 0; k < 2; ++k)
+  std::array<bool, L> fine{};
+  for (std::size_t k = 0; k < L; ++k)
     fine[k] = std::isfinite(w[k]) && std::isfinite(s[k]) && std::fabs(low[k]) < largest &&
               std::fabs(high[k]) < largest &&
               (low[k] > 0.0 ? high[k] <= spread * low[k] : high[k] < 0.0 && low[k] >= spread * high[k]);
   return fine;
 }
+
+#if defined(VELMORIC_FOUR_LANES)
+// Four stretches, from a on, in the four lanes of one register.
+using Quad = double __attribute__((vector_size(32)));
+template <class Value>
+[[VELMORIC_FOUR_LANES_TARGET]] std::array<bool, 4> plain_four_stretches(const double* v, std::size_t period,
+                                                                        std::size_t a, std::size_t len,
+                                                                        double spread, double largest,
+                                                                        Value& value, double* out) {
+  return plain_stretches<Quad, 4>(v, period, {a, a + len, a + 2 * len, a + 3 * len}, len, spread, largest, value,
+                                  out);
+}
+#endif
 
 // out[i] = value(S, W) for every full window (ending at i >= period - 1) of
 // the plain and the linearly weighted window sums; value takes the sums as
@@ -192,10 +211,21 @@ bool weighted_window_sums(In values, std::size_t period, const PlainSteps& plain
     out[period - 1] = value(total(s), total(w));
   }
   const std::size_t stretch = std::max(plain_steps.least, std::min(plain_steps.periods * period, kLongestStretch));
+  const double largest = 0x1p1000 / terms;
   std::size_t start = period;
+#if defined(VELMORIC_FOUR_LANES)
+  // Two pairs of stretches at once: the same stretches, so the same sums.
+  if (internal::four_lanes()) {
+    for (; n - start >= 4 * stretch; start += 4 * stretch) {
+      const auto fine = plain_four_stretches(v, period, start, stretch, plain_steps.spread, largest, value, out);
+      for (std::size_t k = 0; k < 4; ++k)
+        if (!fine[k] && !exact(start + k * stretch, stretch)) return false;
+    }
+  }
+#endif
   for (; n - start >= 2 * stretch; start += 2 * stretch) {
-    const auto fine = plain_stretches(v, period, start, start + stretch, stretch, plain_steps.spread,
-                                      0x1p1000 / terms, value, out);
+    const auto fine = plain_stretches<Pair, 2>(v, period, {start, start + stretch}, stretch, plain_steps.spread,
+                                               largest, value, out);
     for (std::size_t k = 0; k < 2; ++k)
       if (!fine[k] && !exact(start + k * stretch, stretch)) return false;
   }

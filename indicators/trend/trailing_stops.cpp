@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/generated_series.hpp"
@@ -129,9 +132,31 @@ void trail_bar(Trail& t, const double* af, std::size_t last, const double* h, co
 constexpr double kModerate = 0x1p1020;
 bool moderate(double x) { return std::fabs(x) <= kModerate; }
 
+#if defined(VELMORIC_FOUR_LANES)
+// The same check four values to a register: whether a NaN was met, and the
+// smallest and largest magnitudes; j moves past the values checked.
+[[VELMORIC_FOUR_LANES_TARGET]] bool ordinary_four(const double* h, const double* l, std::size_t& j, std::size_t end) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  __m256d nan = _mm256_setzero_pd(), least = _mm256_set1_pd(kModerate), most = _mm256_setzero_pd();
+  for (; j + 4 <= end; j += 4) {
+    const __m256d x = _mm256_loadu_pd(h + j), y = _mm256_loadu_pd(l + j);
+    nan = _mm256_or_pd(nan, _mm256_cmp_pd(x, y, _CMP_UNORD_Q));
+    const __m256d a = _mm256_andnot_pd(sign, x), b = _mm256_andnot_pd(sign, y);
+    least = _mm256_min_pd(least, _mm256_min_pd(a, b));
+    most = _mm256_max_pd(most, _mm256_max_pd(a, b));
+  }
+  const __m256d bad = _mm256_or_pd(nan, _mm256_or_pd(_mm256_cmp_pd(least, _mm256_setzero_pd(), _CMP_NGT_UQ),
+                                                     _mm256_cmp_pd(most, _mm256_set1_pd(kModerate), _CMP_NLE_UQ)));
+  return _mm256_movemask_pd(bad) == 0;
+}
+#endif
+
 bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t end) {
   std::size_t j = begin;
   bool ok = true;
+#if defined(VELMORIC_FOUR_LANES)
+  if (internal::four_lanes()) ok = ordinary_four(h, l, j, end);
+#endif
 #if defined(__SSE2__)
   // Kept in registers to the end, so that the check is one read of the
   // block: whether a NaN was met, and the smallest and largest magnitudes.
@@ -148,7 +173,7 @@ bool ordinary(const double* h, const double* l, std::size_t begin, std::size_t e
   }
   const __m128d bad = _mm_or_pd(nan, _mm_or_pd(_mm_cmpngt_pd(least, _mm_setzero_pd()),
                                                _mm_cmpnle_pd(most, _mm_set1_pd(kModerate))));
-  ok = _mm_movemask_pd(bad) == 0;
+  ok &= _mm_movemask_pd(bad) == 0;
 #endif
   for (; j < end; ++j) {
     const double x = std::fabs(h[j]), y = std::fabs(l[j]);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
+#include "indicators/trend/running_sums.hpp"
 
 namespace {
 
@@ -59,3 +62,38 @@ TEST(SideBySide, AnyWarmUpGivesTheSerialChainsDoubles) {
     EXPECT_EQ(last, serial[n - 1]) << "warm-up " << warm;
   }
 }
+
+#if defined(VELMORIC_FOUR_LANES)
+
+// Four stretches in the lanes of one register give the doubles and the
+// verdicts of the same stretches two by two, the road of processors
+// without four lanes: spikes and a crossing of zero included.
+TEST(SideBySide, FourLanesGiveThePairsDoubles) {
+  if (!velmoric::indicators::internal::four_lanes()) GTEST_SKIP() << "no four-lane registers here";
+  namespace d = velmoric::indicators::trend::detail;
+  const std::size_t period = 20, len = 640, n = period + 4 * len + 5;
+  std::mt19937_64 rng(3);
+  std::normal_distribution<double> step(0.0, 1.0);
+  std::vector<double> v(n);
+  double x = 1e5;
+  for (double& e : v) e = x += step(rng);
+  v[period + len + 100] *= 40.0;  // a spike in the second stretch
+  for (std::size_t i = period + 3 * len; i < n; ++i) v[i] -= 1e5;  // the fourth crosses zero
+  const double divisor = static_cast<double>(period * (period + 1) / 2);
+  auto value = [=](auto, auto w) { return w / divisor; };
+  std::vector<double> four(n, 0.0), pairs(n, 0.0);
+  const auto got = d::plain_four_stretches(v.data(), period, period, len, 4.0, 1e300, value, four.data());
+  std::array<bool, 4> want{};
+  for (std::size_t k = 0; k < 4; k += 2) {
+    const std::size_t a = period + k * len;
+    const auto fine = d::plain_stretches<d::Pair, 2>(v.data(), period, {a, a + len}, len, 4.0, 1e300, value,
+                                                     pairs.data());
+    want[k] = fine[0];
+    want[k + 1] = fine[1];
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(want[0] && want[2]);
+  EXPECT_FALSE(want[1] || want[3]);
+  EXPECT_TRUE(same_bits(four, pairs));
+}
+#endif

@@ -16,6 +16,8 @@ struct ValueTerms {
   double at(std::size_t i) const { return values[i]; }
   [[gnu::always_inline]] void prefetch_ahead(std::size_t i) const { internal::prefetch_ahead<1>(i, values); }
   utils::detail::D2 at(std::size_t i0, std::size_t i1) const { return utils::detail::d2_gather(values + i0, values + i1); }
+  const double* block(std::size_t i, std::size_t, double*) const { return values + i; }
+  void averaged(const double*, std::size_t) const {}
   void wrote(std::size_t, double, double) {}
   void wrote(std::size_t, std::size_t, utils::detail::D2, utils::detail::D2) {}
 };
@@ -34,8 +36,7 @@ Series rma(In values, std::size_t period) {
     out[i] = sum / static_cast<double>(i + 1);
   }
   if (head == n) return out;
-  detail::WilderChain<ValueTerms> chain{{values.data()}, out.data(), static_cast<double>(period - 1),
-                                        static_cast<double>(period)};
+  detail::WilderChain<ValueTerms> chain{{values.data()}, out.data(), detail::WilderWeights(period)};
   internal::run_side_by_side<8>(chain, out[period - 1], period, n, internal::forgetting_steps(period));
   return out;
 }

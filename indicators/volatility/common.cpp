@@ -52,6 +52,28 @@ struct RangeTerms {
     return bar_range(d2_gather(highs + i0, highs + i1), d2_gather(lows + i0, lows + i1),
                      d2_gather(closes + i0 - 1, closes + i1 - 1));
   }
+  const double* block(std::size_t i, std::size_t m, double* buf) {
+    using namespace utils::detail;
+    double* const t = range ? range + i : buf;
+    InfWatch w = watch;  // in registers: the ranges written could be the watch
+    std::size_t k = 0;
+    for (; k + 2 <= m; k += 2) {
+      const D2 r = bar_range(d2_load(highs + i + k), d2_load(lows + i + k), d2_load(closes + i + k - 1));
+      d2_store(t + k, r);
+      w.see(r);
+    }
+    if (k < m) w.see(t[k] = bar_range(highs[i + k], lows[i + k], closes[i + k - 1]));
+    watch = w;
+    return t;
+  }
+  void averaged(const double* y, std::size_t m) {
+    using namespace utils::detail;
+    InfWatch w = watch;
+    std::size_t k = 0;
+    for (; k + 2 <= m; k += 2) w.see(d2_load(y + k));
+    if (k < m) w.see(y[k]);
+    watch = w;
+  }
   void wrote(std::size_t i, double t, double y) {
     if (range) range[i] = t;
     watch.see(utils::detail::d2(t, y));
@@ -67,7 +89,7 @@ struct RangeTerms {
 bool range_average(In highs, In lows, In closes, std::size_t period, double* range, double* average) {
   const std::size_t n = highs.size();
   trend::detail::WilderChain<RangeTerms> chain{{highs.data(), lows.data(), closes.data(), range}, average,
-                                               static_cast<double>(period - 1), static_cast<double>(period)};
+                                               trend::detail::WilderWeights(period)};
   // The warm-up holds the running mean so far.
   const std::size_t head = period < n ? period : n;
   double sum = 0.0, y = 0.0;

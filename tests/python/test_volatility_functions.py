@@ -434,3 +434,27 @@ def test_long_atr_turns_every_infinity_into_nan():
     got = vm.atr(h, l, c, {"period": 14})
     assert not np.isinf(got["tr_line"]).any() and not np.isinf(got["atr_line"]).any()
     assert np.isnan(got["tr_line"][at]).all() and np.isnan(got["atr_line"][at[0]:]).all()
+
+
+@pytest.mark.parametrize("period", [1, 14, 500])
+def test_wilder_averages_stay_on_the_quotient_chain(period):
+    # Wilder's step y * (p - 1) / p + t / p is taken with rounded weights;
+    # long series near 1e5 with spikes, through the side-by-side stretches
+    n = 60_000
+    rng = np.random.default_rng(17)
+    c = 1e5 + np.cumsum(rng.normal(0, 1, n))
+    h, l = c + rng.random(n), c - rng.random(n)
+    for at in (9_000, 20_050, 41_999):
+        h[at] += 1e6
+    got = vm.atr(h, l, c, {"period": period})
+    tr = np.asarray(got["tr_line"]).tolist()
+    want, total = [], 0.0
+    for i, t in enumerate(tr):
+        if i < period:
+            total += t
+            want.append(total / (i + 1))
+        else:
+            want.append((want[-1] * (period - 1) + t) / period)
+    scale = np.max(np.abs(want))
+    assert np.max(np.abs(got["atr_line"] - np.asarray(want))) <= 1e-12 * scale
+    assert np.max(np.abs(vm.rma(tr, period) - np.asarray(want))) <= 1e-12 * scale

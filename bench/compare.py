@@ -153,9 +153,16 @@ def run_case(vm, case: case_list.Case, bars: case_list.Bars, peers: dict[str, pe
         if make is not None and peers[key].available:
             calls[key] = make(peers[key].module, bars)
             extract[key] = out
+    # The compiled libraries share their rounds; pandas-ta, whose pandas
+    # objects churn through memory, has rounds of its own after them, so
+    # that its churn does not fall before the samples of one of them more
+    # than before the other's.
+    compiled = {key: fn for key, fn in calls.items() if key != "pandas_ta"}
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
-        run.timed = timing.interleaved(calls, repeat)
+        run.timed = timing.interleaved(compiled, repeat)
+        if "pandas_ta" in calls:
+            run.timed.update(timing.interleaved({"pandas_ta": calls["pandas_ta"]}, repeat))
     series: dict[str, dict[str, np.ndarray]] = {}
     for key, timed in run.timed.items():
         if timed.error is None:
@@ -456,7 +463,8 @@ def main(argv: list[str] | None = None) -> int:
     body: list[str] = []
     body += [h("Time per call (median) and largest difference of the values"), ""]
     body += [
-        "Times are medians over interleaved rounds in one process; vel/peer below 1 means velmoric is "
+        "Times are medians over interleaved rounds in one process (velmoric's and TA-Lib's rounds "
+        "together, pandas-ta's after them); vel/peer below 1 means velmoric is "
         "faster. max|Δ| is the largest absolute difference from the peer on the bars where both have a "
         "value, after both warm-ups (and after the settling bars where a seeding difference fades; see "
         "the values table).",

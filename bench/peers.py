@@ -34,7 +34,24 @@ def find_talib() -> Peer:
         module = importlib.import_module("talib")
     except Exception as exc:  # ImportError, or a broken binary wheel
         return Peer("talib", "TA-Lib", None, None, f"TA-Lib not importable ({type(exc).__name__}: {exc}); install `ta-lib`")
-    return Peer("talib", "TA-Lib", module, _version(module), "")
+    return Peer("talib", "TA-Lib", _unwrapped(module), _version(module), "")
+
+
+def _unwrapped(module: ModuleType) -> ModuleType:
+    """TA-Lib's own functions, without the layer it puts around each one when
+    pandas or polars is importable (a Python call that looks for Series
+    among the arguments): NumPy arrays in, the compiled function is what a
+    caller who cares for speed calls."""
+    names = getattr(module, "__TA_FUNCTION_NAMES__", None)
+    if not names:
+        return module
+    plain = ModuleType(module.__name__)
+    plain.__dict__.update(module.__dict__)
+    for name in names:
+        fn = getattr(module, name, None)
+        if fn is not None:
+            setattr(plain, name, getattr(fn, "__wrapped__", fn))
+    return plain
 
 
 def find_pandas_ta() -> Peer:

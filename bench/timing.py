@@ -5,7 +5,12 @@ compilers such as numba's finish), and that call's result is kept for the
 value comparison. Then every round times each callable once, in an order
 that rotates from round to round, so drift in the machine's state (clock
 speed, other load) spreads over all libraries alike. The reported figure is
-the median over the rounds of the time per call.
+the median over the rounds of the time per call. Each sample follows an
+untimed call of its own callable, so that no library pays for the state the
+one before it left behind (caches filled with other data, memory handed back
+to the system that the next large allocation faults in again); with the
+rotation alone, the library that follows a slow, memory-hungry one in most
+rounds would pay it most.
 
 Fast calls are batched: a sample runs a callable ``k`` times in a row, with
 ``k`` chosen from the untimed call so that one sample lasts about
@@ -50,6 +55,7 @@ def interleaved(calls: dict[str, Callable[[], Any]], rounds: int) -> dict[str, T
     out: dict[str, Timed] = {}
     batch: dict[str, int] = {}
     budget: dict[str, int] = {}
+    quick: dict[str, bool] = {}  # slow calls get no untimed call before a sample
     for name, fn in calls.items():
         timed = Timed()
         try:
@@ -64,7 +70,8 @@ def interleaved(calls: dict[str, Callable[[], Any]], rounds: int) -> dict[str, T
             continue
         per_call = max(min(first, second), 1e-7)
         batch[name] = max(1, math.ceil(TARGET_SAMPLE_S / per_call))
-        budget[name] = rounds if per_call < SLOW_CALL_S else min(rounds, SLOW_ROUNDS)
+        quick[name] = per_call < SLOW_CALL_S
+        budget[name] = rounds if quick[name] else min(rounds, SLOW_ROUNDS)
         out[name] = timed
 
     names = [n for n in calls if out[n].error is None]
@@ -77,6 +84,8 @@ def interleaved(calls: dict[str, Callable[[], Any]], rounds: int) -> dict[str, T
             gc_was_enabled = gc.isenabled()
             gc.disable()
             try:
+                if quick[name]:
+                    fn()
                 start = time.perf_counter()
                 for _ in range(k):
                     fn()

@@ -52,6 +52,8 @@ inline D2 d2_low_lanes(D2 a, D2 b) { return _mm_unpacklo_pd(a, b); }
 inline D2 d2_high_lanes(D2 a, D2 b) { return _mm_unpackhi_pd(a, b); }
 inline void d2_store(double* a, D2 v) { _mm_storeu_pd(a, v); }
 inline D2 d2_and(D2 a, D2 b) { return _mm_and_pd(a, b); }
+inline D2 d2_or(D2 a, D2 b) { return _mm_or_pd(a, b); }
+inline D2 d2_xor(D2 a, D2 b) { return _mm_xor_pd(a, b); }
 // mask ? a : b per lane, mask from a comparison.
 inline D2 d2_select(D2 mask, D2 a, D2 b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 inline D2 d2_abs(D2 a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
@@ -94,6 +96,18 @@ inline double and_bits(double a, double b) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) & std::bit_cast<std::uint64_t>(b));
 }
 inline D2 d2_and(D2 a, D2 b) { return {and_bits(a.lo, b.lo), and_bits(a.hi, b.hi)}; }
+template <class Op>
+inline double bits_of(double a, double b, Op op) {
+  return std::bit_cast<double>(op(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)));
+}
+inline D2 d2_or(D2 a, D2 b) {
+  const auto op = [](std::uint64_t x, std::uint64_t y) { return x | y; };
+  return {bits_of(a.lo, b.lo, op), bits_of(a.hi, b.hi, op)};
+}
+inline D2 d2_xor(D2 a, D2 b) {
+  const auto op = [](std::uint64_t x, std::uint64_t y) { return x ^ y; };
+  return {bits_of(a.lo, b.lo, op), bits_of(a.hi, b.hi, op)};
+}
 inline D2 d2_select(D2 mask, D2 a, D2 b) {
   return {std::bit_cast<std::uint64_t>(mask.lo) ? a.lo : b.lo, std::bit_cast<std::uint64_t>(mask.hi) ? a.hi : b.hi};
 }

@@ -6,6 +6,7 @@
 
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/generated_series.hpp"
+#include "indicators/utils/rolling.hpp"
 #include "indicators/volume/window_sum.hpp"
 
 namespace velmoric::indicators::volume {
@@ -139,26 +140,50 @@ Series negative_volume_index(In closes, In volumes, std::optional<double> start)
   return out;
 }
 
-void obv_into(In closes, In volumes, std::span<double> out) {
+namespace {
+
+// OBV's step from `total` at bar i >= 1, one bar at a time.
+inline double obv_step(double total, const double* c, const double* v, std::size_t i) {
   constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  const bool rise = c[i] > c[i - 1], fall = c[i] < c[i - 1];
+  if (std::isnan(v[i])) [[unlikely]]
+    return rise ? total + v[i] : fall ? total - v[i] : total;
+  // total + v, total + (-v) = total - v, or total + 0 = total (the total
+  // starts at +0 and never becomes -0).
+  const std::uint64_t up = -static_cast<std::uint64_t>(rise), down = -static_cast<std::uint64_t>(fall);
+  return total + std::bit_cast<double>((std::bit_cast<std::uint64_t>(v[i]) ^ (down & kSign)) & (up | down));
+}
+
+}  // namespace
+
+void obv_into(In closes, In volumes, std::span<double> out) {
+  using namespace utils::detail;
   const std::size_t n = closes.size();
   if (n == 0) return;
+  const double *c = closes.data(), *v = volumes.data();
   double total = 0.0;
   out[0] = total;
-  for (std::size_t i = 1; i < n; ++i) {
-    const bool rise = closes[i] > closes[i - 1], fall = closes[i] < closes[i - 1];
-    const double v = volumes[i];
-    if (std::isnan(v)) [[unlikely]] {
-      total = rise ? total + v : fall ? total - v : total;
-    } else {
-      // Rises and falls alternate unpredictably, so the volume is signed by
-      // masks rather than branches: total + v, total + (-v) = total - v, or
-      // total + 0 = total (the total starts at +0 and never becomes -0).
-      const std::uint64_t up = -static_cast<std::uint64_t>(rise), down = -static_cast<std::uint64_t>(fall);
-      total = total + std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) ^ (down & kSign)) & (up | down));
+  // Rises and falls alternate unpredictably, so the volume is signed by
+  // masks rather than branches, two bars to a register; only the sums stay
+  // one after another. A pair holding a NaN volume takes the bars one at a
+  // time, where the NaN the sum gives is the one the bar's own rule gives.
+  const D2 sign = d2_splat(-0.0);
+  std::size_t i = 1;
+  for (; i + 2 <= n; i += 2) {
+    const D2 now = d2_load(c + i), before = d2_load(c + i - 1), volume = d2_load(v + i);
+    if (d2_bits(d2_nan(volume)) != 0) [[unlikely]] {
+      out[i] = total = obv_step(total, c, v, i);
+      out[i + 1] = total = obv_step(total, c, v, i + 1);
+      continue;
     }
+    const D2 rise = d2_gt(now, before), fall = d2_gt(before, now);
+    const D2 signed_volume = d2_and(d2_xor(volume, d2_and(fall, sign)), d2_or(rise, fall));
+    total = total + d2_lo(signed_volume);
     out[i] = total;
+    total = total + d2_hi(signed_volume);
+    out[i + 1] = total;
   }
+  for (; i < n; ++i) out[i] = total = obv_step(total, c, v, i);
 }
 
 Series obv(In closes, In volumes) {

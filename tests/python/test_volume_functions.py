@@ -228,6 +228,26 @@ def test_inputs_are_never_written_and_results_are_fresh(ohlcv):
     assert vm.obv(closes, volumes).tolist() == vm.obv([1, 2, 2, 1], [10, 30, 50, 70]).tolist() == [0, 30, 30, -40]
 
 
+def test_obv_follows_its_rule_bar_by_bar_through_odd_values():
+    # two bars to a register: odd and even lengths, NaN and infinite volumes
+    # and NaN closes in either lane, runs of equal closes
+    rng = np.random.default_rng(8)
+    for n in (1, 2, 3, 200, 201):
+        c = np.round(rng.normal(100, 1, n), 1)
+        v = rng.random(n) * 1000
+        c[rng.integers(0, n, 2)] = nan
+        v[rng.integers(0, n, 2)] = nan
+        v[rng.integers(0, n, 1)] = inf
+        want, total = [0.0], 0.0
+        for i in range(1, n):
+            if c[i] > c[i - 1]:
+                total += v[i]
+            elif c[i] < c[i - 1]:
+                total -= v[i]
+            want.append(total)
+        np.testing.assert_array_equal(vm.obv(c, v), want)
+
+
 @pytest.mark.skipif(os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") > 64 << 30,
                     reason="the bins could be held")
 def test_volume_profile_with_more_bins_than_memory_is_a_memory_error():

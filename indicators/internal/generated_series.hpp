@@ -78,7 +78,8 @@ inline Pair masked(Pair v, PairMask mask) {
 // two(i) gives the values of i and i + 1 at once, as one(i) then
 // one(i + 1) would. A long result is written past the cache, in whole
 // lines and without being read in first, which leaves the memory bus to
-// the inputs and the output alone; a short one is wanted in the cache next.
+// the inputs and the output alone; a short one is wanted in the cache next,
+// and is written a pair at a time too.
 template <class One, class Two>
 void write_in_order(double* out, std::size_t from, std::size_t to, One&& one, Two&& two) {
   std::size_t i = from;
@@ -95,7 +96,11 @@ void write_in_order(double* out, std::size_t from, std::size_t to, One&& one, Tw
     }
   }
 #endif
-  for (; i < to; ++i) out[i] = one(i);
+  for (; i + 2 <= to; i += 2) {
+    const Pair v = two(i);
+    std::memcpy(out + i, &v, sizeof v);
+  }
+  if (i < to) out[i] = one(i);
 }
 
 // a > b ? a : b and a < b ? a : b (the second operand for NaN and for equal

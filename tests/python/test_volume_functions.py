@@ -228,6 +228,24 @@ def test_inputs_are_never_written_and_results_are_fresh(ohlcv):
     assert vm.obv(closes, volumes).tolist() == vm.obv([1, 2, 2, 1], [10, 30, 50, 70]).tolist() == [0, 30, 30, -40]
 
 
+def test_ad_follows_its_rule_bar_by_bar_through_odd_ranges():
+    # two bars to a register: zero, tiny and negative ranges and NaN in
+    # either lane, odd and even lengths
+    rng = np.random.default_rng(9)
+    for n in (1, 2, 3, 200, 201):
+        c = 100 + np.cumsum(rng.normal(0, 1, n))
+        h, l, v = c + rng.random(n), c - rng.random(n), rng.random(n) * 1e4
+        for at, move in ((rng.integers(0, n, 3), 0.0), (rng.integers(0, n, 2), 1e-11), (rng.integers(0, n, 2), -0.5)):
+            h[at] = l[at] + move
+        h[rng.integers(0, n, 1)] = nan
+        want, total = [], 0.0
+        for i in range(n):
+            span = h[i] - l[i]
+            total += (((c[i] - l[i]) - (h[i] - c[i])) / span if abs(span) > 1e-10 else 0.0) * v[i]
+            want.append(total)
+        np.testing.assert_array_equal(vm.ad(h, l, c, v), want)
+
+
 def test_obv_follows_its_rule_bar_by_bar_through_odd_values():
     # two bars to a register: odd and even lengths, NaN and infinite volumes
     # and NaN closes in either lane, runs of equal closes

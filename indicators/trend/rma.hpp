@@ -37,7 +37,7 @@ struct WilderWeights {
 //       or in storage of its own, as `wrote` would see them
 //   void averaged(const double* y, std::size_t m);  sees the averages of a block
 // and writes what else it keeps of them.
-inline constexpr std::size_t kWilderBlock = 512;
+inline constexpr std::size_t kWilderBlock = 32;
 
 template <class Terms>
 struct WilderChain {
@@ -58,7 +58,9 @@ struct WilderChain {
     terms.wrote(i, t, y);
   }
   // The serial chain a block at a time: the terms of a block first, in
-  // lanes, so that the loop on the chain holds little besides its step.
+  // lanes, so that the loop on the chain holds little besides its step. The
+  // blocks are short enough for the processor to compute the next block's
+  // terms while this block's chain, which waits on each step, runs.
   void steps(State& s, std::size_t from, std::size_t to) {
     double buf[kWilderBlock];
     const double keep = w.keep, share = w.share;

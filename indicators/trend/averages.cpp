@@ -228,11 +228,16 @@ struct FourLanes {
 // into odd. A large move leaving a window's path would leave its rounding
 // errors behind: `Resum` sums that path afresh on the spot; otherwise the
 // blocks only report whether one did (their constants then wanting that).
-template <class L, bool Resum, class PathTo>
+//
+// `follow` (see KamaFollower) takes each bar of the first block as its
+// constant comes, so that a serial average runs beside the constants.
+template <class L, bool Resum, class PathTo, class Follow>
 [[gnu::always_inline]] inline bool constants_blocks(const double* v, std::size_t period, const std::size_t* at,
                                                     std::size_t len, double fast_sc, double slow_sc, double* sc,
-                                                    typename L::V& top, typename L::V& odd, const PathTo& path_to) {
+                                                    typename L::V& top, typename L::V& odd, const PathTo& path_to,
+                                                    Follow& follow) {
   using V = typename L::V;
+  Follow f = follow;  // in registers: the constants written could be follow
   const V span = L::splat(fast_sc - slow_sc), slow = L::splat(slow_sc), zero = L::splat(0.0),
           sixty_four = L::splat(64.0);
   const auto back = static_cast<std::ptrdiff_t>(period);
@@ -263,30 +268,42 @@ template <class L, bool Resum, class PathTo>
     }
     const V er = L::select(L::gt(path, zero), L::abs(x - far) / path, zero);
     const V c = er * span + slow;
-    L::scatter(sc, at, t, c * c);
+    const V constant = c * c;
+    L::scatter(sc, at, t, constant);
+    f.step(at[0] + t, L::lane(constant, 0));
     before = x;
     farther = far;
   }
+  follow = f;
   return L::bits(large_seen) != 0;
 }
 
 #if defined(VELMORIC_FOUR_LANES)
 // Four blocks of `len` bars from at[0..4) in the four lanes of a register;
 // false when a large move left a path there.
+template <class Follow>
 [[VELMORIC_FOUR_LANES_TARGET]] bool constants_four_blocks(const double* v, std::size_t period,
                                                                     const std::size_t* at, std::size_t len,
                                                                     double fast_sc, double slow_sc, double* sc,
-                                                                    double* top_out, bool* nonfinite) {
+                                                                    double* top_out, bool* nonfinite, Follow& follow) {
   const auto path_to = [&](std::size_t i) { return window_path(v, period, i); };
   FourLanes::V top = FourLanes::splat(0.0), odd = FourLanes::splat(0.0);
-  const bool large = constants_blocks<FourLanes, false>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to);
+  const bool large =
+      constants_blocks<FourLanes, false>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to, follow);
   for (std::size_t k = 0; k < 4; ++k) *top_out = std::max(*top_out, top[k]);
   *nonfinite = *nonfinite || FourLanes::any_nan(odd);
   return !large;
 }
 #endif
 
-double kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc) {
+// Steps nothing: the average runs in stretches after the constants.
+struct NoFollower {
+  void step(std::size_t, double) {}
+  void upto(std::size_t) {}
+};
+
+template <class Follow>
+double kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc, Follow& follow) {
   using namespace utils::detail;
   const std::size_t n = values.size();
   const double* v = values.data();
@@ -301,18 +318,23 @@ double kama_constants(In values, std::size_t period, double fast_sc, double slow
   // large move in one has its two pairs done again, path resummed.
   while (n - start >= 4 * kBlock && internal::four_lanes()) {
     const std::size_t at[4] = {start, start + kBlock, start + 2 * kBlock, start + 3 * kBlock};
-    if (!constants_four_blocks(v, period, at, kBlock, fast_sc, slow_sc, sc, &m, &nonfinite)) [[unlikely]] {
-      constants_blocks<TwoLanes, true>(v, period, at, kBlock, fast_sc, slow_sc, sc, top, odd, path_to);
-      constants_blocks<TwoLanes, true>(v, period, at + 2, kBlock, fast_sc, slow_sc, sc, top, odd, path_to);
+    const Follow before = follow;
+    if (!constants_four_blocks(v, period, at, kBlock, fast_sc, slow_sc, sc, &m, &nonfinite, follow)) [[unlikely]] {
+      // Other constants, so the average again from the blocks' start.
+      follow = before;
+      constants_blocks<TwoLanes, true>(v, period, at, kBlock, fast_sc, slow_sc, sc, top, odd, path_to, follow);
+      constants_blocks<TwoLanes, true>(v, period, at + 2, kBlock, fast_sc, slow_sc, sc, top, odd, path_to, follow);
     }
     start += 4 * kBlock;
+    follow.upto(start);
   }
 #endif
   while (n - start >= 2) {
     const std::size_t len = std::min(kBlock, (n - start) / 2);
     const std::size_t at[2] = {start, start + len};
-    constants_blocks<TwoLanes, true>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to);
+    constants_blocks<TwoLanes, true>(v, period, at, len, fast_sc, slow_sc, sc, top, odd, path_to, follow);
     start += 2 * len;
+    follow.upto(start);
   }
   m = std::max({m, d2_lo(top), d2_hi(top)});
   nonfinite = nonfinite || d2_bits(d2_nan(odd)) != 0;
@@ -323,6 +345,7 @@ double kama_constants(In values, std::size_t period, double fast_sc, double slow
     sc[start] = c * c;
     nonfinite |= std::isnan(v[start]);
     m = std::max(m, std::fabs(v[start]));
+    follow.upto(start + 1);
   }
   return nonfinite || std::isinf(m) ? kNaN : m;
 }
@@ -339,6 +362,30 @@ struct KamaChain {
   }
 };
 
+// The average's serial chain as KamaChain steps it, run beside the
+// constants pass: each bar as its constant comes (step), or up to a bar
+// (upto) from the constants in memory. Its doubles are the chain's.
+struct KamaFollower {
+  const double *values, *sc;
+  double* out;
+  double y;
+  std::size_t next;
+  void step(std::size_t i, double c) {
+    if (i != next) return;  // a bar the chain is not yet at waits for upto
+    y = y + c * (values[i] - y);
+    out[i] = y;
+    ++next;
+  }
+  void upto(std::size_t end) {
+    double s = y;
+    for (; next < end; ++next) {
+      s = s + sc[next] * (values[next] - s);
+      out[next] = s;
+    }
+    y = s;
+  }
+};
+
 enum class KamaSteps { written, non_finite, too_large };
 
 // The average, for values whose magnitudes all stay below `bound` (`head`
@@ -349,9 +396,6 @@ KamaSteps kama_steps(In values, std::size_t period, double fast_sc, double slow_
   const double* v = values.data();
   internal::Scratch scratch;
   double* sc = scratch.get(n);
-  const double rest = kama_constants(values, period, fast_sc, slow_sc, sc);
-  if (std::isnan(rest)) return KamaSteps::non_finite;
-  if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
   double seed = 0.0;
   for (std::size_t j = 1; j <= period; ++j) seed += v[j];
   for (std::size_t i = 0; i < period; ++i) o[i] = kNaN;
@@ -364,6 +408,21 @@ KamaSteps kama_steps(In values, std::size_t period, double fast_sc, double slow_
   std::size_t warm = steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
   constexpr std::size_t kStretches = 4;
   const std::size_t from = period + 1, len = n - from;
+  // Too short for two stretches to pay for their warm-ups (and for the
+  // warm-up to be read off the constants): the one chain runs beside the
+  // constants pass, which it would otherwise wait for. What it writes is
+  // meant only when the checks below pass.
+  if (len / (4 * kStretches) < 512 && warm > len / 8) {
+    KamaFollower chain{v, sc, o, y, from};
+    const double rest = kama_constants(values, period, fast_sc, slow_sc, sc, chain);
+    if (std::isnan(rest)) return KamaSteps::non_finite;
+    if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
+    return KamaSteps::written;
+  }
+  NoFollower none;
+  const double rest = kama_constants(values, period, fast_sc, slow_sc, sc, none);
+  if (std::isnan(rest)) return KamaSteps::non_finite;
+  if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
   // Step i keeps 1 - sc[i] of the state, mostly far less than the bound
   // allows: where the stretches would begin, the steps the constants
   // themselves need (then a margin) let a series too short for the bound

@@ -309,11 +309,13 @@ def test_parabolic_sar_follows_its_rules_through_odd_bars(odd, config):
     same(got["trends"], trends)
 
 
-@pytest.mark.parametrize("spikes", [(), (9000, 20050, 29990)], ids=["plain", "spikes"])
-def test_kama_equals_fresh_window_arithmetic_on_long_series(spikes):
+@pytest.mark.parametrize("n, spikes", [(30000, ()), (30000, (9000, 20050, 29990)), (6000, (1500, 4500, 5990))],
+                         ids=["plain", "spikes", "serial spikes"])
+def test_kama_equals_fresh_window_arithmetic_on_long_series(n, spikes):
+    # 6000 bars: one chain, run beside the constants
     period, fast, slow = 10, 2, 30
     rng = np.random.default_rng(11)
-    v = 1e5 + np.cumsum(rng.normal(0, 1, 30000))
+    v = 1e5 + np.cumsum(rng.normal(0, 1, n))
     for at in spikes:  # a move a million times the others enters and leaves the window
         v[at] += 1e6
     moves = np.abs(np.diff(v, prepend=np.nan))

@@ -350,6 +350,9 @@ double kama_constants(In values, std::size_t period, double fast_sc, double slow
   return nonfinite || std::isinf(m) ? kNaN : m;
 }
 
+// One step of the adaptive average with the constant c, towards x.
+inline double kama_step(double y, double c, double x) { return y + c * (x - y); }
+
 // The adaptive average as one recurrence over given constants.
 struct KamaChain {
   using State = double;
@@ -357,7 +360,7 @@ struct KamaChain {
   double* out;
   State guess(std::size_t i) const { return values[i - 1]; }
   void step(State& y, std::size_t i) const {
-    y = y + sc[i] * (values[i] - y);
+    y = kama_step(y, sc[i], values[i]);
     out[i] = y;
   }
 };
@@ -372,14 +375,14 @@ struct KamaFollower {
   std::size_t next;
   void step(std::size_t i, double c) {
     if (i != next) return;  // a bar the chain is not yet at waits for upto
-    y = y + c * (values[i] - y);
+    y = kama_step(y, c, values[i]);
     out[i] = y;
     ++next;
   }
   void upto(std::size_t end) {
     double s = y;
     for (; next < end; ++next) {
-      s = s + sc[next] * (values[next] - s);
+      s = kama_step(s, sc[next], values[next]);
       out[next] = s;
     }
     y = s;
@@ -412,17 +415,14 @@ KamaSteps kama_steps(In values, std::size_t period, double fast_sc, double slow_
   // warm-up to be read off the constants): the one chain runs beside the
   // constants pass, which it would otherwise wait for. What it writes is
   // meant only when the checks below pass.
-  if (len / (4 * kStretches) < 512 && warm > len / 8) {
-    KamaFollower chain{v, sc, o, y, from};
-    const double rest = kama_constants(values, period, fast_sc, slow_sc, sc, chain);
-    if (std::isnan(rest)) return KamaSteps::non_finite;
-    if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
-    return KamaSteps::written;
-  }
+  const bool beside = len / (4 * kStretches) < 512 && warm > len / 8;
+  KamaFollower follower{v, sc, o, y, from};
   NoFollower none;
-  const double rest = kama_constants(values, period, fast_sc, slow_sc, sc, none);
+  const double rest = beside ? kama_constants(values, period, fast_sc, slow_sc, sc, follower)
+                             : kama_constants(values, period, fast_sc, slow_sc, sc, none);
   if (std::isnan(rest)) return KamaSteps::non_finite;
   if (!(std::max(head, rest) < bound)) return KamaSteps::too_large;
+  if (beside) return KamaSteps::written;
   // Step i keeps 1 - sc[i] of the state, mostly far less than the bound
   // allows: where the stretches would begin, the steps the constants
   // themselves need (then a margin) let a series too short for the bound
@@ -486,7 +486,7 @@ Result<void> kama_run(In values, const KamaParameters& k, double* o) {
   for (std::size_t i = k.period + 1; i < n; ++i) {
     double sc = er[i] * (k.fast_sc - k.slow_sc) + k.slow_sc;
     sc *= sc;
-    o[i] = o[i - 1] + sc * (values[i] - o[i - 1]);
+    o[i] = kama_step(o[i - 1], sc, values[i]);
   }
   return {};
 }

@@ -1,7 +1,7 @@
 // Wilder's average y[i] = (y[i - 1] * (p - 1) + t[i]) / p is one long chain.
 // Its step is taken as y[i - 1] * keep + t[i] * share with the weights of
 // WilderWeights: a multiply and an add on the chain where the quotient form
-// puts a division (five cycles a step in place of about twenty), within a
+// puts a division (about six cycles a step in place of twenty), within a
 // few units in the last place of the quotient form. It forgets its start at
 // the rate keep, so its stretches run side by side
 // (internal::run_side_by_side), two to a register, with the same doubles as

@@ -11,6 +11,7 @@
 
 #include "core/config.hpp"
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/rolling.hpp"
 
 namespace velmoric::indicators::volume {
 
@@ -44,6 +45,12 @@ struct VolumeSurgeConfig {
 inline double money_flow_multiplier(double high, double low, double close) {
   const double range = high - low;
   return std::fabs(range) > 1e-10 ? ((close - low) - (high - close)) / range : 0.0;
+}
+// The same of two bars, in the lanes of a register.
+inline utils::detail::D2 money_flow_multiplier(utils::detail::D2 high, utils::detail::D2 low, utils::detail::D2 close) {
+  using namespace utils::detail;
+  const D2 range = high - low;
+  return d2_and(d2_gt(d2_abs(range), d2_splat(1e-10)), ((close - low) - (high - close)) / range);
 }
 
 // Volume-weighted close location over the last min(i + 1, period) bars; 0

@@ -133,18 +133,34 @@ constexpr double kModerate = 0x1p1020;
 bool moderate(double x) { return std::fabs(x) <= kModerate; }
 
 #if defined(VELMORIC_FOUR_LANES)
+[[VELMORIC_FOUR_LANES_TARGET, gnu::always_inline]] inline void see_four(const double* h, const double* l, __m256d sign,
+                                                                      __m256d& nan, __m256d& least, __m256d& most) {
+  const __m256d x = _mm256_loadu_pd(h), y = _mm256_loadu_pd(l);
+  nan = _mm256_or_pd(nan, _mm256_cmp_pd(x, y, _CMP_UNORD_Q));
+  const __m256d a = _mm256_andnot_pd(sign, x), b = _mm256_andnot_pd(sign, y);
+  least = _mm256_min_pd(least, _mm256_min_pd(a, b));
+  most = _mm256_max_pd(most, _mm256_max_pd(a, b));
+}
+
 // The same check four values to a register: whether a NaN was met, and the
 // smallest and largest magnitudes; j moves past the values checked.
 [[VELMORIC_FOUR_LANES_TARGET]] bool ordinary_four(const double* h, const double* l, std::size_t& j, std::size_t end) {
   const __m256d sign = _mm256_set1_pd(-0.0);
   __m256d nan = _mm256_setzero_pd(), least = _mm256_set1_pd(kModerate), most = _mm256_setzero_pd();
-  for (; j + 4 <= end; j += 4) {
-    const __m256d x = _mm256_loadu_pd(h + j), y = _mm256_loadu_pd(l + j);
-    nan = _mm256_or_pd(nan, _mm256_cmp_pd(x, y, _CMP_UNORD_Q));
-    const __m256d a = _mm256_andnot_pd(sign, x), b = _mm256_andnot_pd(sign, y);
-    least = _mm256_min_pd(least, _mm256_min_pd(a, b));
-    most = _mm256_max_pd(most, _mm256_max_pd(a, b));
+  // Two sets of bounds, eight bars a turn: a minimum takes four cycles, so
+  // one set would hold the loop to its chain.
+  __m256d nan2 = nan, least2 = least, most2 = most;
+  for (; j + 8 <= end; j += 8) {
+    see_four(h + j, l + j, sign, nan, least, most);
+    see_four(h + j + 4, l + j + 4, sign, nan2, least2, most2);
   }
+  if (j + 4 <= end) {
+    see_four(h + j, l + j, sign, nan, least, most);
+    j += 4;
+  }
+  nan = _mm256_or_pd(nan, nan2);
+  least = _mm256_min_pd(least, least2);
+  most = _mm256_max_pd(most, most2);
   const __m256d bad = _mm256_or_pd(nan, _mm256_or_pd(_mm256_cmp_pd(least, _mm256_setzero_pd(), _CMP_NGT_UQ),
                                                      _mm256_cmp_pd(most, _mm256_set1_pd(kModerate), _CMP_NLE_UQ)));
   return _mm256_movemask_pd(bad) == 0;
@@ -248,13 +264,17 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
     std::int32_t trend = t.trend;
     std::size_t i = begin;
     while (i < end) {
+      // The stop the rules give bar i before they look at its high or low:
+      // at a break it is the one the side's loop computed.
+      double next = stop;
+      const std::int32_t prev = trend;
       if (trend < 0) {
         for (; i < end; ++i) {
           const double moved = stop - (stop - ep) * af[raises];
           const double floor = larger(h[i - 1], h[i - 2]);
           // Seldom taken: a branch the processor predicts keeps the
           // comparison off the stop's dependency chain.
-          double next = moved;
+          next = moved;
           if (!(moved > floor)) [[unlikely]] {
             next = floor;
             asm("" : "+x"(next));
@@ -263,15 +283,19 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           stop = next;
           stops[i] = next;
           trends[i] = -1;
-          const double next_ep = smaller(l[i], ep);
-          raises += (next_ep != ep) & (raises < last);
-          ep = next_ep;
+          // The extreme point moves exactly when the low is below it: the
+          // raise is read off the comparison, not off the new point, which
+          // comes a minimum later.
+          raises += (l[i] < ep) & (raises < last);
+          ep = smaller(l[i], ep);
         }
+        if (i == end) break;
+        stop = h[i] >= next ? ep : next;
       } else {
         for (; i < end; ++i) {
           const double moved = stop - (stop - ep) * af[raises];
           const double ceiling = smaller(l[i - 1], l[i - 2]);
-          double next = moved;
+          next = moved;
           if (!(moved < ceiling)) [[unlikely]] {
             next = ceiling;
             asm("" : "+x"(next));
@@ -280,20 +304,11 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           stop = next;
           stops[i] = next;
           trends[i] = 1;
-          const double next_ep = larger(h[i], ep);
-          raises += (next_ep != ep) & (raises < last);
-          ep = next_ep;
+          raises += (h[i] > ep) & (raises < last);
+          ep = larger(h[i], ep);
         }
-      }
-      if (i == end) break;
-      const std::int32_t prev = trend;
-      const double moved = stop - (stop - ep) * af[raises];
-      if (prev < 0) {
-        stop = larger(moved, larger(h[i - 1], h[i - 2]));
-        if (h[i] >= stop) stop = ep;
-      } else {
-        stop = smaller(moved, smaller(l[i - 1], l[i - 2]));
-        if (l[i] <= stop) stop = ep;
+        if (i == end) break;
+        stop = l[i] <= next ? ep : next;
       }
       trend = stop > c[i] ? -1 : 1;
       const double next_ep = trend < 0 ? smaller(l[i], ep) : larger(h[i], ep);

@@ -279,7 +279,10 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
             next = floor;
             asm("" : "+x"(next));
           }
-          if (h[i] >= next || !(next > c[i])) [[unlikely]] break;
+          // One comparison for both ways out: a bar leaves the loop unless
+          // the stop stays above its high and its close. Leaving on a tie
+          // or a NaN close is safe, as the rules then take the bar.
+          if (!(next > larger(h[i], c[i]))) [[unlikely]] break;
           stop = next;
           stops[i] = next;
           trends[i] = -1;
@@ -300,7 +303,7 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
             next = ceiling;
             asm("" : "+x"(next));
           }
-          if (l[i] <= next || next > c[i]) [[unlikely]] break;
+          if (!(next < smaller(l[i], c[i]))) [[unlikely]] break;
           stop = next;
           stops[i] = next;
           trends[i] = 1;

@@ -293,7 +293,18 @@ std::vector<double> strided_copy(PyArrayObject* a) {
 
 }  // namespace
 
-Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) {
+std::optional<std::span<const double>> float64_values(PyObject* o) {
+  ensure_numpy();
+  if (!is_float64_array(o, 1)) return std::nullopt;
+  auto* a = reinterpret_cast<PyArrayObject*>(o);
+  const npy_intp n = PyArray_DIM(a, 0);
+  if (n == 0 || PyArray_STRIDE(a, 0) != static_cast<npy_intp>(sizeof(double)) ||
+      reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)) % alignof(double) != 0 || !PyArray_ISNOTSWAPPED(a))
+    return std::nullopt;
+  return std::span<const double>(static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(n));
+}
+
+Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter) {
   ensure_numpy();
   FloatArray out;
   Ref arr;

@@ -127,12 +127,28 @@ class FloatArray {
 
  private:
   friend Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter);
+  friend Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter);
   Ref held_;
   std::vector<double> owned_;
   std::span<const double> view_;
 };
 
-Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter);
+// The values of a non-empty, contiguous, aligned, native float64 array of one
+// dimension, viewed in place; no values for anything else.
+std::optional<std::span<const double>> float64_values(PyObject* o);
+// Any other argument, converted.
+Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter);
+
+// Inline, so that the usual case builds the array where the caller keeps it.
+inline Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) {
+  if (auto values = float64_values(o)) {
+    FloatArray out;
+    out.held_ = Ref::borrow(o);
+    out.view_ = *values;
+    return out;
+  }
+  return converted_float_array(o, parameter);
+}
 // Rows of a two-dimensional float64 matrix.
 Result<std::vector<std::vector<double>>> extract_float_matrix(PyObject* o, std::string_view parameter);
 Result<double> extract_number(PyObject* o, std::string_view parameter);

@@ -286,9 +286,10 @@ bool sar_fill(In highs, In lows, In closes, double step, double max, Trend* tren
           stop = next;
           stops[i] = next;
           trends[i] = -1;
-          // The extreme point moves exactly when the low is below it: the
-          // raise is read off the comparison, not off the new point, which
-          // comes a minimum later.
+          // The extreme point moves exactly when the low is below it (the
+          // block's lows are numbers, or the block is done again): the raise
+          // is read off the comparison, not off the new point, which comes a
+          // minimum later.
           raises += (l[i] < ep) & (raises < last);
           ep = smaller(l[i], ep);
         }

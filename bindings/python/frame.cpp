@@ -293,14 +293,14 @@ std::vector<double> strided_copy(PyArrayObject* a) {
 
 }  // namespace
 
-std::optional<std::span<const double>> float64_values(PyObject* o) {
+std::span<const double> float64_values(PyObject* o) {
   ensure_numpy();
-  if (!is_float64_array(o, 1)) return std::nullopt;
+  if (!is_float64_array(o, 1)) return {};
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   const npy_intp n = PyArray_DIM(a, 0);
   if (n == 0 || PyArray_STRIDE(a, 0) != static_cast<npy_intp>(sizeof(double)) ||
       reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)) % alignof(double) != 0 || !PyArray_ISNOTSWAPPED(a))
-    return std::nullopt;
+    return {};
   return std::span<const double>(static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(n));
 }
 

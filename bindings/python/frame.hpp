@@ -121,6 +121,9 @@ bool is_float64_array(PyObject* o, int ndim);
 // arrays are viewed without a copy; anything else is converted once.
 class FloatArray {
  public:
+  FloatArray() = default;
+  // A view of values that `held` keeps alive.
+  FloatArray(Ref held, std::span<const double> values) : held_(std::move(held)), view_(values) {}
   std::span<const double> view() const { return view_; }
   std::size_t size() const { return view_.size(); }
   operator std::span<const double>() const { return view_; }
@@ -134,19 +137,17 @@ class FloatArray {
 };
 
 // The values of a non-empty, contiguous, aligned, native float64 array of one
-// dimension, viewed in place; no values for anything else.
-std::optional<std::span<const double>> float64_values(PyObject* o);
+// dimension, viewed in place; an empty view for anything else. (A span comes
+// back in registers: stored once where the caller keeps it, it is read back
+// whole, where an optional one, copied through memory in halves, would stall
+// the read.)
+std::span<const double> float64_values(PyObject* o);
 // Any other argument, converted.
 Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter);
 
 // Inline, so that the usual case builds the array where the caller keeps it.
 inline Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) {
-  if (auto values = float64_values(o)) {
-    FloatArray out;
-    out.held_ = Ref::borrow(o);
-    out.view_ = *values;
-    return out;
-  }
+  if (const std::span<const double> values = float64_values(o); !values.empty()) return FloatArray(Ref::borrow(o), values);
   return converted_float_array(o, parameter);
 }
 // Rows of a two-dimensional float64 matrix.

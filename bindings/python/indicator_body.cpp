@@ -8,7 +8,13 @@ Result<ArrayIntake> intake_arrays(const Args& a, std::size_t arrays, bool has_co
   ArrayIntake out;
   out.arrays.reserve(arrays);
   for (std::size_t i = 0; i < arrays; ++i) {
-    VM_TRY(arr, extract_float_array(a.raw(i), a.name(i)));
+    // The usual argument made in its place in the list.
+    PyObject* o = a.raw(i);
+    if (const std::span<const double> values = float64_values(o); !values.empty()) {
+      out.arrays.emplace_back(Ref::borrow(o), values);
+      continue;
+    }
+    VM_TRY(arr, converted_float_array(o, a.name(i)));
     out.arrays.push_back(std::move(arr));
   }
   if (has_config) {

@@ -296,7 +296,7 @@ Result<std::optional<json::Value>> extract_json(PyObject* o, std::string_view pa
 Result<std::optional<json::Value>> extract_config_value(PyObject* o, std::string_view parameter) {
   VM_TRY(v, extract_json(o, parameter));
   if (v) *v = camelize_keys(std::move(*v));
-  return v;
+  return std::move(v);
 }
 
 }  // namespace velmoric::py

@@ -327,13 +327,15 @@ PyObject* call_guard(F&& body) noexcept {
 
 }  // namespace velmoric::py
 
-// Early return of an error value: `VM_TRY(x, extract_u32(...));` declares x.
+// Early return of an error value: `VM_TRY(x, extract_u32(...));` declares x,
+// which names the value where the result holds it: not moved out (a move of
+// what was just written is read back before the processor can forward it).
 #define VM_CONCAT_(a, b) a##b
 #define VM_CONCAT(a, b) VM_CONCAT_(a, b)
 #define VM_TRY(var, expr)                                                  \
   auto VM_CONCAT(var, _result_) = (expr);                                  \
   if (!VM_CONCAT(var, _result_)) return std::unexpected(std::move(VM_CONCAT(var, _result_).error())); \
-  auto var = std::move(*VM_CONCAT(var, _result_))
+  auto&& var = *VM_CONCAT(var, _result_)
 #define VM_CHECK(expr)                                                     \
   do {                                                                     \
     auto vm_check_result_ = (expr);                                        \

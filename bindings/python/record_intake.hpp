@@ -396,7 +396,7 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
       const std::size_t before = keys.foreign;
       keys.enter_foreign();
       Ref held = Ref::borrow(value);
-      VM_TRY(unused, py_to_json_value(held.get()));
+      VM_CHECK(py_to_json_value(held.get()));
       check_size(before);
       continue;
     }
@@ -527,7 +527,7 @@ Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&
   VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
     ++out.count;
     if (out.error) {
-      VM_TRY(unused, py_to_json_value(item));
+      VM_CHECK(py_to_json_value(item));
       return {};
     }
     if constexpr (Usual::flat)

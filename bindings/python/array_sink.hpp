@@ -39,20 +39,20 @@ class ArraySink {
     return {[this](std::size_t n) { return make(n); }, nan_for_inf};
   }
 
-  // The one array made.
+  // The one array made, handed over.
   PyResult series() {
-    if (arrays_.size() != 1) return std::unexpected(Error::make(PyExc_SystemError, "result array missing"));
-    return arrays_[0];
+    if (arrays_.size() != 1 || !arrays_[0]) return std::unexpected(Error::make(PyExc_SystemError, "result array missing"));
+    return std::move(arrays_[0]);
   }
 
-  // The arrays made, named by R's fields in their order, as a dict with its
-  // keys in byte order.
+  // The arrays made, handed over, named by R's fields in their order, as a
+  // dict with its keys in byte order.
   template <class R>
   PyResult record() {
     constexpr std::size_t n = kFieldNames<R>.size();
     if (arrays_.size() != n) return std::unexpected(Error::make(PyExc_SystemError, "result arrays missing"));
     std::array<Ref, n> values{};
-    for (std::size_t k = 0; k < n; ++k) values[k] = arrays_[k];
+    for (std::size_t k = 0; k < n; ++k) values[k] = std::move(arrays_[k]);
     return record_dict<R>(values);
   }
 

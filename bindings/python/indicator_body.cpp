@@ -4,19 +4,24 @@
 
 namespace velmoric::py {
 
-Result<ArrayIntake> intake_arrays(const Args& a, std::size_t arrays, bool has_config) {
-  ArrayIntake out;
-  out.arrays.reserve(arrays);
+Result<void> take_arrays(const Args& a, std::size_t arrays, std::vector<FloatArray>& out) {
+  out.reserve(arrays);
   for (std::size_t i = 0; i < arrays; ++i) {
     // The usual argument made in its place in the list.
     PyObject* o = a.raw(i);
     if (const std::span<const double> values = float64_values(o); !values.empty()) {
-      out.arrays.emplace_back(Ref::borrow(o), values);
+      out.emplace_back(Ref::borrow(o), values);
       continue;
     }
     VM_TRY(arr, converted_float_array(o, a.name(i)));
-    out.arrays.push_back(std::move(arr));
+    out.push_back(std::move(arr));
   }
+  return {};
+}
+
+Result<ArrayIntake> intake_arrays(const Args& a, std::size_t arrays, bool has_config) {
+  ArrayIntake out;
+  VM_CHECK(take_arrays(a, arrays, out.arrays));
   if (has_config) {
     VM_TRY(cfg, extract_json(a.opt(arrays), a.name(arrays)));
     out.config = std::move(cfg);

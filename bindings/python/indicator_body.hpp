@@ -206,60 +206,79 @@ std::size_t field_named(PyObject* key) {
 
 // The record of a configuration that is a plain dict of number fields, each
 // named once (in either spelling) with a plain value: read straight from the
-// dict, as the JSON road reads it. No record for anything else, which takes
-// the JSON road, with its messages and its order of errors.
+// dict into `out`, as the JSON road reads it. False, with no record, for
+// anything else, which takes the JSON road, with its messages and its order
+// of errors.
 template <class R>
-std::optional<R> plain_config(PyObject* o) {
+bool plain_config(PyObject* o, std::optional<R>& out) {
   constexpr auto spec = config::spec_of<R>();
-  if (o == nullptr || !PyDict_CheckExact(o) || PyDict_Size(o) > static_cast<Py_ssize_t>(spec.size)) return std::nullopt;
-  R out{};
+  if (o == nullptr || !PyDict_CheckExact(o) || PyDict_Size(o) > static_cast<Py_ssize_t>(spec.size)) return false;
+  R& rec = out.emplace();
   std::uint64_t named = 0;
   Py_ssize_t pos = 0;
   PyObject *key = nullptr, *value = nullptr;
   while (PyDict_Next(o, &pos, &key, &value)) {
     const std::size_t field = detail::field_named<R>(key);
-    if (field == spec.size || (named >> field & 1) != 0) return std::nullopt;
     bool read = false;
-    std::size_t k = 0;
-    std::apply([&](const auto&... f) {
-      ((k++ != field ? void() : [&] {
-         using T = typename std::decay_t<decltype(f)>::Type;
-         if (auto x = detail::plain_number<T>(value)) {
-           out.*(f.member) = *x;
-           read = true;
-         }
-       }()),
-       ...);
-    }, spec.fields);
-    if (!read) return std::nullopt;
+    if (field != spec.size && (named >> field & 1) == 0) {
+      std::size_t k = 0;
+      std::apply([&](const auto&... f) {
+        ((k++ != field ? void() : [&] {
+           using T = typename std::decay_t<decltype(f)>::Type;
+           if (auto x = detail::plain_number<T>(value)) {
+             rec.*(f.member) = *x;
+             read = true;
+           }
+         }()),
+         ...);
+      }, spec.fields);
+    }
+    if (!read) {
+      out.reset();
+      return false;
+    }
     named |= std::uint64_t{1} << field;
   }
-  return out;
+  return true;
 }
 
-template <class R = NoConfig>
-Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
-                                            std::initializer_list<std::string_view> zero_keys = {}) {
+// The first `arrays` arguments as series, in `out`.
+Result<void> take_arrays(const Args& a, std::size_t arrays, std::vector<FloatArray>& out);
+
+template <class R>
+Result<void> fill_inputs(const Args& a, std::size_t arrays, std::initializer_list<std::string_view> zero_keys,
+                         IndicatorInputs<R>& in) {
   constexpr bool has_config = !std::is_same_v<R, NoConfig>;
   if constexpr (has_config) {
     static_assert(config::spec_of<R>().size <= 64);
-    if (auto rec = plain_config<R>(a.opt(arrays))) {
-      VM_TRY(in, intake_arrays(a, arrays, false));
-      VM_CHECK(check_arrays(a, in.arrays));
-      return IndicatorInputs<R>{std::move(in.arrays), std::move(rec)};
+    if (plain_config<R>(a.opt(arrays), in.config)) {
+      VM_CHECK(take_arrays(a, arrays, in.arrays));
+      return check_arrays(a, in.arrays);
     }
   }
-  VM_TRY(in, intake_arrays(a, arrays, has_config));
-  VM_CHECK(check_arrays(a, in.arrays));
-  IndicatorInputs<R> out;
-  out.arrays = std::move(in.arrays);
+  VM_TRY(given, intake_arrays(a, arrays, has_config));
+  VM_CHECK(check_arrays(a, given.arrays));
+  in.arrays = std::move(given.arrays);
   if constexpr (has_config) {
-    if (in.config) in.config = json::camelize_keys(std::move(*in.config));
-    VM_CHECK(zero_check(in.config, zero_keys));
-    VM_TRY(rec, parse_config<R>(in.config));
+    if (given.config) given.config = json::camelize_keys(std::move(*given.config));
+    VM_CHECK(zero_check(given.config, zero_keys));
+    VM_TRY(rec, parse_config<R>(given.config));
     if (rec) VM_CHECK(zero_check_record(*rec, zero_keys));
-    out.config = std::move(rec);
+    in.config = std::move(rec);
   }
+  return {};
+}
+
+// One result, made where the caller keeps it and returned by every path: the
+// arrays and the record are written where the body reads them, since a copy
+// of what was just written piece by piece is read back before the processor
+// can forward it.
+template <class R = NoConfig>
+Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
+                                            std::initializer_list<std::string_view> zero_keys = {}) {
+  Result<IndicatorInputs<R>> out(std::in_place);
+  if (Result<void> filled = fill_inputs<R>(a, arrays, zero_keys, *out); !filled)
+    out = std::unexpected(std::move(filled.error()));
   return out;
 }
 

@@ -240,7 +240,9 @@ T get(const R& r, std::optional<T> R::* m) {
 }
 template <class R, class T>
 T get(const std::optional<R>& r, std::optional<T> R::* m) {
-  return get(r ? *r : R{}, m);
+  // The field read where it is: no copy of the record.
+  if (r && ((*r).*m).has_value()) return *((*r).*m);
+  return get(R{}, m);
 }
 
 // Every field at its value or its default.

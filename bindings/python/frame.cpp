@@ -12,9 +12,8 @@
 namespace velmoric::py {
 
 namespace detail {
-thread_local long lock_holds = 0;
-// The thread state a WithoutLock scope of this thread has set aside.
-thread_local PyThreadState* released_state = nullptr;
+constinit thread_local long lock_holds = 0;
+constinit thread_local PyThreadState* released_state = nullptr;
 
 void report_fault(const char* text) noexcept {
   std::size_t tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
@@ -475,14 +474,6 @@ WithoutLock::WithoutLock(std::size_t work) {
 
 WithoutLock::~WithoutLock() {
   if (released_) PyEval_RestoreThread(std::exchange(detail::released_state, nullptr));
-}
-
-LockHeld::LockHeld() : saved_(std::exchange(detail::released_state, nullptr)) {
-  if (saved_ != nullptr) PyEval_RestoreThread(saved_);
-}
-
-LockHeld::~LockHeld() {
-  if (saved_ != nullptr) detail::released_state = PyEval_SaveThread();
 }
 
 }  // namespace velmoric::py

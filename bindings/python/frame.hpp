@@ -264,10 +264,21 @@ class WithoutLock {
 // Takes the lock back for a moment inside a WithoutLock scope (no-op outside
 // one): a result array is a Python object, made in the middle of a
 // computation that writes into it.
+namespace detail {
+// The thread state a WithoutLock scope of this thread has set aside.
+extern constinit thread_local PyThreadState* released_state;
+}  // namespace detail
+
+// Inline: outside a WithoutLock scope, which is every short call, it is one
+// read of a thread-local.
 class LockHeld {
  public:
-  LockHeld();
-  ~LockHeld();
+  LockHeld() : saved_(std::exchange(detail::released_state, nullptr)) {
+    if (saved_ != nullptr) PyEval_RestoreThread(saved_);
+  }
+  ~LockHeld() {
+    if (saved_ != nullptr) detail::released_state = PyEval_SaveThread();
+  }
   LockHeld(const LockHeld&) = delete;
   LockHeld& operator=(const LockHeld&) = delete;
 
@@ -295,7 +306,8 @@ Result<void> Once::run(F&& init) {
 }
 
 namespace detail {
-extern thread_local long lock_holds;
+// constinit: read in place, with no check for an initialiser on each use.
+extern constinit thread_local long lock_holds;
 void report_fault(const char* text) noexcept;
 }  // namespace detail
 

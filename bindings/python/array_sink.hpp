@@ -27,10 +27,7 @@ class ArraySink {
   // block, each array a view of it: one large allocation is reused by the
   // allocator from call to call, where several fresh ones would be faulted
   // in page by page.
-  explicit ArraySink(std::size_t series = 1) : series_(series) {
-    ensure_numpy();
-    arrays_.reserve(series);
-  }
+  explicit ArraySink(std::size_t series = 1) : series_(series) { ensure_numpy(); }
   ArraySink(const ArraySink&) = delete;
   ArraySink& operator=(const ArraySink&) = delete;
 
@@ -100,7 +97,7 @@ class ArraySink {
   std::size_t series_;
   Ref block_;
   std::size_t block_length_ = 0;
-  std::vector<Ref> arrays_;
+  InPlace<Ref, 4> arrays_;
 };
 
 // The series of an indicator that wrote into `out`, or its error.

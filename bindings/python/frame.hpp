@@ -8,12 +8,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -68,6 +71,54 @@ struct Fault : std::exception {
   explicit Fault(std::string t) : text(std::move(t)) {}
   const char* what() const noexcept override { return text.c_str(); }
   std::string text;
+};
+
+// Up to N values kept in place: the arrays of one call, which would
+// otherwise cost an allocation and a release per call. Holding more is a
+// fault of the function table.
+template <class T, std::size_t N>
+class InPlace {
+ public:
+  InPlace() = default;
+  InPlace(InPlace&& o) noexcept(std::is_nothrow_move_constructible_v<T>) { take(o); }
+  InPlace& operator=(InPlace&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &o) {
+      clear();
+      take(o);
+    }
+    return *this;
+  }
+  ~InPlace() { clear(); }
+
+  template <class... A>
+  T& emplace_back(A&&... a) {
+    if (size_ == N) throw Fault("more than " + std::to_string(N) + " arrays in one call");
+    T* p = new (slot(size_)) T(std::forward<A>(a)...);
+    ++size_;
+    return *p;
+  }
+  void push_back(T&& v) { emplace_back(std::move(v)); }
+  void clear() {
+    while (size_ > 0) std::destroy_at(slot(--size_));
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return *slot(i); }
+  const T& operator[](std::size_t i) const { return *slot(i); }
+  T* begin() { return slot(0); }
+  T* end() { return slot(size_); }
+  const T* begin() const { return slot(0); }
+  const T* end() const { return slot(size_); }
+
+ private:
+  T* slot(std::size_t i) { return std::launder(reinterpret_cast<T*>(storage_)) + i; }
+  const T* slot(std::size_t i) const { return std::launder(reinterpret_cast<const T*>(storage_)) + i; }
+  void take(InPlace& o) {
+    for (T& x : o) emplace_back(std::move(x));
+    o.clear();
+  }
+  alignas(T) unsigned char storage_[N * sizeof(T)];
+  std::size_t size_ = 0;
 };
 
 // Static parameter description of one function, derived from its row of the

@@ -4,8 +4,7 @@
 
 namespace velmoric::py {
 
-Result<void> take_arrays(const Args& a, std::size_t arrays, std::vector<FloatArray>& out) {
-  out.reserve(arrays);
+Result<void> take_arrays(const Args& a, std::size_t arrays, CallArrays& out) {
   for (std::size_t i = 0; i < arrays; ++i) {
     // The usual argument made in its place in the list.
     PyObject* o = a.raw(i);
@@ -29,7 +28,7 @@ Result<ArrayIntake> intake_arrays(const Args& a, std::size_t arrays, bool has_co
   return out;
 }
 
-Result<void> check_arrays(const Args& a, const std::vector<FloatArray>& arrays) {
+Result<void> check_arrays(const Args& a, const CallArrays& arrays) {
   if (arrays.empty()) return {};
   const std::size_t n = arrays[0].size();
   for (std::size_t i = 0; i < arrays.size(); ++i) {

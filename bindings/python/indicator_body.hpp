@@ -32,8 +32,11 @@ namespace velmoric::py {
 // A function without a configuration record.
 struct NoConfig {};
 
+// The series one call reads, kept in the call's frame.
+using CallArrays = InPlace<FloatArray, 8>;
+
 // The values of the arrays a call holds: the work a computation on them does.
-inline std::size_t values_held(const std::vector<FloatArray>& arrays) {
+inline std::size_t values_held(const CallArrays& arrays) {
   std::size_t n = 0;
   for (const FloatArray& a : arrays) n += a.size();
   return n;
@@ -41,7 +44,7 @@ inline std::size_t values_held(const std::vector<FloatArray>& arrays) {
 
 template <class R>
 struct IndicatorInputs {
-  std::vector<FloatArray> arrays;
+  CallArrays arrays;
   std::optional<R> config;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
   // f() without the interpreter lock when the arrays are long: f reads these
@@ -56,13 +59,13 @@ struct IndicatorInputs {
 // Arrays are the first `arrays` parameters, in order; `config` (when the
 // function has one) is the parameter right after them.
 struct ArrayIntake {
-  std::vector<FloatArray> arrays;
+  CallArrays arrays;
   std::optional<json::Value> config;  // converted, not yet normalised
 };
 Result<ArrayIntake> intake_arrays(const Args& a, std::size_t arrays, bool has_config);
 
 // One array: non-empty; several: all non-empty and of the first one's length.
-Result<void> check_arrays(const Args& a, const std::vector<FloatArray>& arrays);
+Result<void> check_arrays(const Args& a, const CallArrays& arrays);
 
 // "<key> must be greater than zero" for the first listed key whose value is
 // the integer 0 in a non-empty normalised object.
@@ -243,7 +246,7 @@ bool plain_config(PyObject* o, std::optional<R>& out) {
 }
 
 // The first `arrays` arguments as series, in `out`.
-Result<void> take_arrays(const Args& a, std::size_t arrays, std::vector<FloatArray>& out);
+Result<void> take_arrays(const Args& a, std::size_t arrays, CallArrays& out);
 
 template <class R>
 Result<void> fill_inputs(const Args& a, std::size_t arrays, std::initializer_list<std::string_view> zero_keys,
@@ -308,7 +311,7 @@ Result<std::optional<T>> extract_optional(PyObject* o, std::string_view paramete
 
 template <class... S>
 struct ScalarInputs {
-  std::vector<FloatArray> arrays;
+  CallArrays arrays;
   std::tuple<std::optional<S>...> scalars;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
   template <class F>

@@ -79,7 +79,8 @@ struct Fault : std::exception {
 template <class T, std::size_t N>
 class InPlace {
  public:
-  InPlace() = default;
+  // Not defaulted: a value-initialised list would zero its whole storage.
+  InPlace() noexcept {}
   InPlace(InPlace&& o) noexcept(std::is_nothrow_move_constructible_v<T>) { take(o); }
   InPlace& operator=(InPlace&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
     if (this != &o) {

@@ -44,6 +44,8 @@ inline std::size_t values_held(const CallArrays& arrays) {
 
 template <class R>
 struct IndicatorInputs {
+  // Not defaulted: a value-initialised one would zero the arrays' storage.
+  IndicatorInputs() {}
   CallArrays arrays;
   std::optional<R> config;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }

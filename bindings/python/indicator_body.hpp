@@ -274,17 +274,22 @@ Result<void> fill_inputs(const Args& a, std::size_t arrays, std::initializer_lis
   return {};
 }
 
-// One result, made where the caller keeps it and returned by every path: the
-// arrays and the record are written where the body reads them, since a copy
-// of what was just written piece by piece is read back before the processor
-// can forward it.
+// One result, made where the caller keeps it and returned by every path, that
+// fill(In&) writes into: the inputs are written where the body reads them,
+// since a copy of what was just written piece by piece is read back before
+// the processor can forward it.
+template <class In, class Fill>
+Result<In> made_in_place(Fill&& fill) {
+  Result<In> out(std::in_place);
+  if (Result<void> filled = fill(*out); !filled) out = std::unexpected(std::move(filled.error()));
+  return out;
+}
+
 template <class R = NoConfig>
 Result<IndicatorInputs<R>> indicator_inputs(const Args& a, std::size_t arrays,
                                             std::initializer_list<std::string_view> zero_keys = {}) {
-  Result<IndicatorInputs<R>> out(std::in_place);
-  if (Result<void> filled = fill_inputs<R>(a, arrays, zero_keys, *out); !filled)
-    out = std::unexpected(std::move(filled.error()));
-  return out;
+  return made_in_place<IndicatorInputs<R>>(
+      [&](IndicatorInputs<R>& in) { return fill_inputs<R>(a, arrays, zero_keys, in); });
 }
 
 // A field of the record as given: absent without a record.
@@ -313,6 +318,8 @@ Result<std::optional<T>> extract_optional(PyObject* o, std::string_view paramete
 
 template <class... S>
 struct ScalarInputs {
+  // Not defaulted: a value-initialised one would zero the arrays' storage.
+  ScalarInputs() {}
   CallArrays arrays;
   std::tuple<std::optional<S>...> scalars;
   std::span<const double> operator[](std::size_t i) const { return arrays[i].view(); }
@@ -328,23 +335,22 @@ struct ScalarInputs {
 // array checks. `const auto& [period] = in.scalars;` names them.
 template <class... S>
 Result<ScalarInputs<S...>> scalar_inputs(const Args& a, std::size_t arrays) {
-  VM_TRY(in, intake_arrays(a, arrays, false));
-  ScalarInputs<S...> out;
-  out.arrays = std::move(in.arrays);
-  std::optional<Error> err;
-  std::size_t i = arrays;
-  std::apply([&](auto&... s) {
-    ((err ? void() : [&] {
-       auto r = extract_optional<typename std::decay_t<decltype(s)>::value_type>(a.raw(i), a.name(i));
-       if (!r) err = std::move(r.error());
-       else s = std::move(*r);
-       ++i;
-     }()),
-     ...);
-  }, out.scalars);
-  if (err) return std::unexpected(std::move(*err));
-  VM_CHECK(check_arrays(a, out.arrays));
-  return out;
+  return made_in_place<ScalarInputs<S...>>([&](ScalarInputs<S...>& in) -> Result<void> {
+    VM_CHECK(take_arrays(a, arrays, in.arrays));
+    std::optional<Error> err;
+    std::size_t i = arrays;
+    std::apply([&](auto&... s) {
+      ((err ? void() : [&] {
+         auto r = extract_optional<typename std::decay_t<decltype(s)>::value_type>(a.raw(i), a.name(i));
+         if (!r) err = std::move(r.error());
+         else s = std::move(*r);
+         ++i;
+       }()),
+       ...);
+    }, in.scalars);
+    if (err) return std::unexpected(std::move(*err));
+    return check_arrays(a, in.arrays);
+  });
 }
 
 // "<name> must be greater than zero" when the value given is 0.

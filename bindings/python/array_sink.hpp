@@ -38,7 +38,8 @@ class ArraySink {
 
   // The one array made, handed over.
   PyResult series() {
-    if (arrays_.size() != 1 || !arrays_[0]) return std::unexpected(Error::make(PyExc_SystemError, "result array missing"));
+    if (arrays_.size() != 1 || !arrays_[0])
+      return std::unexpected(Error::make(PyExc_SystemError, "result array missing"));
     return std::move(arrays_[0]);
   }
 
@@ -97,7 +98,7 @@ class ArraySink {
   std::size_t series_;
   Ref block_;
   std::size_t block_length_ = 0;
-  InPlace<Ref, 4> arrays_;
+  InPlace<Ref, 4> arrays_;  // the records written through a sink have at most three series
 };
 
 // The series of an indicator that wrote into `out`, or its error.

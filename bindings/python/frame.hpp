@@ -181,7 +181,6 @@ class FloatArray {
   operator std::span<const double>() const { return view_; }
 
  private:
-  friend Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter);
   friend Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter);
   Ref held_;
   std::vector<double> owned_;
@@ -199,7 +198,8 @@ Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter
 
 // Inline, so that the usual case builds the array where the caller keeps it.
 inline Result<FloatArray> extract_float_array(PyObject* o, std::string_view parameter) {
-  if (const std::span<const double> values = float64_values(o); !values.empty()) return FloatArray(Ref::borrow(o), values);
+  if (const std::span<const double> values = float64_values(o); !values.empty())
+    return FloatArray(Ref::borrow(o), values);
   return converted_float_array(o, parameter);
 }
 // Rows of a two-dimensional float64 matrix.
@@ -313,16 +313,15 @@ class WithoutLock {
   bool released_ = false;
 };
 
-// Takes the lock back for a moment inside a WithoutLock scope (no-op outside
-// one): a result array is a Python object, made in the middle of a
-// computation that writes into it.
 namespace detail {
 // The thread state a WithoutLock scope of this thread has set aside.
 extern constinit thread_local PyThreadState* released_state;
 }  // namespace detail
 
-// Inline: outside a WithoutLock scope, which is every short call, it is one
-// read of a thread-local.
+// Takes the lock back for a moment inside a WithoutLock scope (no-op outside
+// one): a result array is a Python object, made in the middle of a
+// computation that writes into it. Inline: outside such a scope, which is
+// every short call, it is one read of a thread-local.
 class LockHeld {
  public:
   LockHeld() : saved_(std::exchange(detail::released_state, nullptr)) {

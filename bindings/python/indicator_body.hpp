@@ -32,7 +32,8 @@ namespace velmoric::py {
 // A function without a configuration record.
 struct NoConfig {};
 
-// The series one call reads, kept in the call's frame.
+// The series one call reads, kept in the call's frame (no function takes more
+// than four).
 using CallArrays = InPlace<FloatArray, 8>;
 
 // The values of the arrays a call holds: the work a computation on them does.

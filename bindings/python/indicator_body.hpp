@@ -142,10 +142,6 @@ std::optional<T> plain_number(PyObject* v) {
   }
 }
 
-}  // namespace detail
-
-namespace detail {
-
 // The keys a record's fields are read by, camelCase and snake_case, as the
 // kept str objects: a dict written with these texts as literals holds the
 // same objects, matched without reading their text. Null where a key could

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-
 #include "indicators/internal/primitives.hpp"
 #include "indicators/internal/window.hpp"
 #include "indicators/trend/running_sums.hpp"
@@ -147,18 +146,6 @@ Series kaufman_efficiency_ratio(In values, std::size_t period) {
 
 namespace {
 
-// The smoothing constant of every bar from `period` + 1 on, from the
-// efficiency ratio: one pass with no dependence on the average, so that the
-// average's own one-multiply chain can run in stretches side by side. The
-// path (the window's sum of one-bar moves) is a plain running sum, summed
-// afresh at the start of every block and run in two blocks at once in the
-// lanes of a register, and summed afresh too when a move many times the rest
-// leaves it: its rounding errors stay within a block's steps of the ulp of
-// its largest move. A path of no move is 0, its ratio 0. Returns what
-// internal::finite_magnitude gives for values[period + 1..]: the largest
-// magnitude, NaN when one is not finite. Computed on the way, it spares the
-// series a pass of its own; what `sc` holds is meant only when that is a
-// small enough number.
 // The sum of the one-bar moves of the window of `period` bars ending at i.
 double window_path(const double* v, std::size_t period, std::size_t i) {
   double path = 0.0;
@@ -302,6 +289,18 @@ struct NoFollower {
   void upto(std::size_t) {}
 };
 
+// The smoothing constant of every bar from `period` + 1 on, from the
+// efficiency ratio: one pass with no dependence on the average, so that the
+// average's own one-multiply chain can run in stretches side by side. The
+// path (the window's sum of one-bar moves) is a plain running sum, summed
+// afresh at the start of every block and run in two blocks at once in the
+// lanes of a register, and summed afresh too when a move many times the rest
+// leaves it: its rounding errors stay within a block's steps of the ulp of
+// its largest move. A path of no move is 0, its ratio 0. Returns what
+// internal::finite_magnitude gives for values[period + 1..]: the largest
+// magnitude, NaN when one is not finite. Computed on the way, it spares the
+// series a pass of its own; what `sc` holds is meant only when that is a
+// small enough number.
 template <class Follow>
 double kama_constants(In values, std::size_t period, double fast_sc, double slow_sc, double* sc, Follow& follow) {
   using namespace utils::detail;

@@ -85,7 +85,8 @@ constexpr std::size_t kLongestStretch = 2048;
 // The first window's sums for a stretch of windows ending at b onwards: the
 // window ending at b - 1, summed afresh.
 template <class T, class Lift>
-[[gnu::always_inline]] inline void fresh_window(const double* v, std::size_t period, std::size_t b, Lift lift, T& s, T& w) {
+[[gnu::always_inline]] inline void fresh_window(const double* v, std::size_t period, std::size_t b, Lift lift, T& s,
+                                                T& w) {
   const double pd = static_cast<double>(period);
   s = w = T{};
   for (std::size_t j = b - period; j < b; ++j) {

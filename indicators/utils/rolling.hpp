@@ -92,22 +92,17 @@ inline void d2_store(double* a, D2 v) {
   a[0] = v.lo;
   a[1] = v.hi;
 }
-inline double and_bits(double a, double b) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) & std::bit_cast<std::uint64_t>(b));
-}
-inline D2 d2_and(D2 a, D2 b) { return {and_bits(a.lo, b.lo), and_bits(a.hi, b.hi)}; }
+// A bitwise operation on the bits of each lane.
 template <class Op>
-inline double bits_of(double a, double b, Op op) {
-  return std::bit_cast<double>(op(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)));
+inline D2 lanes_bits(D2 a, D2 b, Op op) {
+  const auto one = [&](double x, double y) {
+    return std::bit_cast<double>(op(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y)));
+  };
+  return {one(a.lo, b.lo), one(a.hi, b.hi)};
 }
-inline D2 d2_or(D2 a, D2 b) {
-  const auto op = [](std::uint64_t x, std::uint64_t y) { return x | y; };
-  return {bits_of(a.lo, b.lo, op), bits_of(a.hi, b.hi, op)};
-}
-inline D2 d2_xor(D2 a, D2 b) {
-  const auto op = [](std::uint64_t x, std::uint64_t y) { return x ^ y; };
-  return {bits_of(a.lo, b.lo, op), bits_of(a.hi, b.hi, op)};
-}
+inline D2 d2_and(D2 a, D2 b) { return lanes_bits(a, b, [](std::uint64_t x, std::uint64_t y) { return x & y; }); }
+inline D2 d2_or(D2 a, D2 b) { return lanes_bits(a, b, [](std::uint64_t x, std::uint64_t y) { return x | y; }); }
+inline D2 d2_xor(D2 a, D2 b) { return lanes_bits(a, b, [](std::uint64_t x, std::uint64_t y) { return x ^ y; }); }
 inline D2 d2_select(D2 mask, D2 a, D2 b) {
   return {std::bit_cast<std::uint64_t>(mask.lo) ? a.lo : b.lo, std::bit_cast<std::uint64_t>(mask.hi) ? a.hi : b.hi};
 }

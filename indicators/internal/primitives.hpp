@@ -2,6 +2,7 @@
 // None of them fails; a period that gives no value yields NaN positions.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -36,9 +37,12 @@ double finite_magnitude(In values);
 // is one, may or may not be what comes back).
 double smallest_magnitude(In values);
 
-// Steps an exponential average needs to forget its start many times over.
-inline std::size_t forgetting_steps(std::size_t period) {
-  return period > (std::size_t{1} << 40) ? std::size_t(-1) / 2 : 64 * period + 256;
+// Steps an average that keeps 1 - share of its state each step takes to
+// forget where it started: the start shrinks below 2^-60 of itself, then a
+// margin lets the last units in the last place agree as well.
+inline std::size_t forgetting_steps(double share) {
+  const double steps = 60.0 / -std::log2(1.0 - share) + 16.0 / share + 16.0;
+  return steps < 0x1p40 ? static_cast<std::size_t>(steps) : std::size_t(-1) / 2;
 }
 
 // (highs[i] + lows[i]) * 0.5 over the highs' length (lows at least as long).

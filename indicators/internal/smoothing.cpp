@@ -22,6 +22,7 @@ namespace {
 // stretch of it a chain computes.
 struct EmaChain {
   using State = double;
+  static constexpr double kStretchCost = 0.3;
   const double* values;
   double* out;
   double k, keep;
@@ -50,7 +51,7 @@ void ema_tail(In values, std::size_t period, std::span<double> out) {
   out[period - 1] = seed;
   const double k = 2.0 / (static_cast<double>(period) + 1.0);
   EmaChain chain{values.data(), out.data(), k, 1.0 - k};
-  run_side_by_side<4>(chain, seed, period, n, forgetting_steps(period));
+  run_side_by_side<4>(chain, seed, period, n, forgetting_steps(k));
 }
 
 }  // namespace

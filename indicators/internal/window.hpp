@@ -162,6 +162,9 @@ namespace velmoric::indicators::internal {
 //   using State = ...;                       trivially copyable
 //   State guess(std::size_t i) const;        a state to start at i from
 //   void step(State& s, std::size_t i);      advances s through i, writing i
+//   static constexpr double kStretchCost;    a step of one of several
+//       stretches run side by side, where the processor's throughput binds
+//       them, as a fraction of a step of the serial chain
 // and may provide, to step the K chains its own way (in the lanes of
 // registers, say),
 //   void run(std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count);
@@ -198,18 +201,64 @@ void run_serial(Chain& chain, typename Chain::State& s, std::size_t from, std::s
   }
 }
 
+// How many stretches to run over len steps, each begun `warm` steps early:
+// K, or K halved while it stays even, or 1 for the serial chain. Stretches
+// are taken only where they take at most nine tenths of the serial chain's
+// time, and fewer only where they are faster by more than a twentieth. The
+// time of k stretches: each waits on its own chain through its warm-up and
+// its stretch, and together they take k times as many steps of the
+// processor's throughput, at `cost` a serial step each.
+template <std::size_t K>
+std::size_t stretch_count(std::size_t len, std::size_t warm, double cost) {
+  std::size_t best = 1;
+  double best_time = 0.9 * static_cast<double>(len);
+  if (warm >= len) return best;
+  for (std::size_t k = K; k >= 2; k = k % 4 == 0 ? k / 2 : 1) {
+    const double path = static_cast<double>(warm) + static_cast<double>((len - warm) / k);
+    const double time = path * std::max(1.0, cost * static_cast<double>(k));
+    if (best == 1 ? time <= best_time : time * 1.05 < best_time) {
+      best = k;
+      best_time = time;
+    }
+  }
+  return best;
+}
+
+// A stride for K stretches, at most `most`, that puts no two stretches'
+// starts near the same offset within a page (4,096 bytes, 512 doubles):
+// there the processor takes a stretch's read for a recent write of another
+// at that offset and holds it back until the write is done (4K aliasing),
+// on every step where both are in flight. The processor holds about a
+// hundred writes in flight: some 128 / K steps of K stretches. The serial
+// chain after the stretches takes the steps a shorter stride leaves.
+template <std::size_t K>
+std::size_t spread_stride(std::size_t most) {
+  constexpr std::size_t page = 512, near = 128 / K + 8;
+  const auto spread = [](std::size_t stride) {
+    for (std::size_t j = 1; j < K; ++j) {
+      const std::size_t offset = j * stride % page;
+      if (offset < near || offset > page - near) return false;
+    }
+    return true;
+  };
+  // Shortened by at most a 64th, where the steps it costs the serial chain
+  // are few beside the stretches'.
+  const std::size_t least = most - std::min(page - 1, most / 64);
+  for (std::size_t stride = most; stride >= least && stride > 0; --stride)
+    if (spread(stride)) return stride;
+  return most;
+}
+
 template <std::size_t K, class Chain>
-typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
-                                       std::size_t warm) {
+typename Chain::State run_stretches(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
+                                    std::size_t warm, std::size_t count) {
   using State = typename Chain::State;
-  const std::size_t len = to > from ? to - from : 0;
-  if (len == 0) return exact;
-  if (warm > len / (4 * K)) {
-    // Fewer stretches, each longer, may still pay for their warm-ups.
-    if constexpr (K % 4 == 0) return run_side_by_side<K / 2>(chain, exact, from, to, warm);
+  if (count < K) {
+    if constexpr (K % 4 == 0) return run_stretches<K / 2>(chain, exact, from, to, warm, count);
     run_serial(chain, exact, from, to);
     return exact;
   }
+  const std::size_t len = to - from;
   const auto run = [&chain](std::array<State, K>& s, const std::array<std::size_t, K>& at, std::size_t count) {
     if constexpr (requires { chain.run(s, at, count); }) {
       chain.run(s, at, count);
@@ -223,7 +272,7 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   // Chain k steps through from + k * stride + t; the stretch it keeps starts
   // at b_k = from + warm + k * stride. Its warm-up writes indices that chain
   // k - 1 writes again later.
-  const std::size_t stride = (len - warm) / K;
+  const std::size_t stride = spread_stride<K>((len - warm) / K);
   std::array<State, K> s;
   std::array<std::size_t, K> at;
   s[0] = exact;
@@ -244,6 +293,14 @@ typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact
   }
   run_serial(chain, exact, from + warm + K * stride, to);
   return exact;
+}
+
+template <std::size_t K, class Chain>
+typename Chain::State run_side_by_side(Chain& chain, typename Chain::State exact, std::size_t from, std::size_t to,
+                                       std::size_t warm) {
+  const std::size_t len = to > from ? to - from : 0;
+  if (len == 0) return exact;
+  return run_stretches<K>(chain, exact, from, to, warm, stretch_count<K>(len, warm, Chain::kStretchCost));
 }
 
 }  // namespace velmoric::indicators::internal

@@ -22,6 +22,7 @@ struct MacdState {
 // separate averages and differences compute it.
 struct MacdChain {
   using State = MacdState;
+  static constexpr double kStretchCost = 0.75;
   const double* closes;
   double *line, *signal, *histogram;
   double kf, keepf, ks, keeps, kg, keepg;
@@ -32,10 +33,10 @@ struct MacdChain {
   std::uint64_t top = 0;
 
   State guess(std::size_t i) const { return {closes[i - 1], closes[i - 1], 0.0}; }
-  void step(State& s, std::size_t i) {
+  [[gnu::always_inline]] void advance(State& s, std::uint64_t& t, std::size_t i) const {
     if ((i & 7) == 0) internal::prefetch_ahead<1>(i, closes, line, signal, histogram);
     const double x = closes[i];
-    top = std::max(top, std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
+    t = std::max(t, std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
     s.fast = s.fast * keepf + x * kf;
     s.slow = s.slow * keeps + x * ks;
     const double m = s.fast - s.slow;
@@ -44,6 +45,16 @@ struct MacdChain {
     line[i] = m;
     signal[i] = s.signal;
     histogram[i] = h;
+  }
+  void step(State& s, std::size_t i) { advance(s, top, i); }
+  // The serial chain with its state in registers: the series written could
+  // otherwise be s or the magnitude.
+  void steps(State& s, std::size_t from, std::size_t to) {
+    State y = s;
+    std::uint64_t t = top;
+    for (std::size_t i = from; i < to; ++i) advance(y, t, i);
+    s = y;
+    top = t;
   }
 };
 
@@ -134,7 +145,7 @@ bool fused(In closes, Periods p, const MACDSpans& out, double& magnitude) {
   signal[seeded] = g;
   histogram[seeded] = line[seeded] - g;
   MacdChain chain{c, line, signal, histogram, kf, 1.0 - kf, ks, 1.0 - ks, kg, 1.0 - kg};
-  const std::size_t warm = internal::forgetting_steps(std::max(p.fast, p.slow)) + internal::forgetting_steps(p.signal);
+  const std::size_t warm = internal::forgetting_steps(std::min(kf, ks)) + internal::forgetting_steps(kg);
   internal::run_side_by_side<3>(chain, MacdState{f, s, g}, seeded + 1, n, warm);
   const double head = internal::finite_magnitude(closes.first(seeded + 1));
   const double tail = std::bit_cast<double>(chain.top);

@@ -29,6 +29,7 @@ V strength_index(V gain, V loss) {
 struct AverageChain {
   using Pair = double __attribute__((vector_size(16)));
   using State = Pair;
+  static constexpr double kStretchCost = 0.8;  // two divisions a step
   const double* values;
   double* out;
   double keep, weight;
@@ -93,7 +94,7 @@ void rsi(In values, std::optional<std::uint32_t> period, std::span<double> out) 
   const double weight = 1.0 / pd;
   const double keep = 1.0 - weight;
   AverageChain chain{v, o, keep, weight};
-  internal::run_side_by_side<4>(chain, AverageChain::State{gain, loss}, p + 1, n, internal::forgetting_steps(p));
+  internal::run_side_by_side<4>(chain, AverageChain::State{gain, loss}, p + 1, n, internal::forgetting_steps(weight));
 }
 
 Series rsi(In values, std::optional<std::uint32_t> period) {

@@ -355,6 +355,7 @@ inline double kama_step(double y, double c, double x) { return y + c * (x - y); 
 // The adaptive average as one recurrence over given constants.
 struct KamaChain {
   using State = double;
+  static constexpr double kStretchCost = 0.4;
   const double *values, *sc;
   double* out;
   State guess(std::size_t i) const { return values[i - 1]; }

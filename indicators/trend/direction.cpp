@@ -47,6 +47,7 @@ inline Movement movement(const double* h, const double* l, const double* c, std:
 // the average index.
 struct AdxChain {
   using State = std::array<double, 4>;
+  static constexpr double kStretchCost = 0.5;
   const double *highs, *lows, *closes;
   double *plus_di, *minus_di, *adx;
   double keep, p;
@@ -155,7 +156,7 @@ bool adx_fill(In highs, In lows, In closes, std::size_t p, double* plus_di, doub
     chain.watch.see(d2(d2_lo(pdi), d2_lo(mdi)));
     chain.watch.see(s[3]);
   }
-  internal::run_side_by_side<2>(chain, s, p, n, 2 * internal::forgetting_steps(p));
+  internal::run_side_by_side<2>(chain, s, p, n, 2 * internal::forgetting_steps(1.0 / static_cast<double>(p)));
   return chain.watch.seen();
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 // The terms are the values themselves.
 struct ValueTerms {
+  static constexpr double kStretchCost = 0.3;
   const double* values;
   double at(std::size_t i) const { return values[i]; }
   [[gnu::always_inline]] void prefetch_ahead(std::size_t i) const { internal::prefetch_ahead<1>(i, values); }
@@ -37,7 +38,7 @@ Series rma(In values, std::size_t period) {
   }
   if (head == n) return out;
   detail::WilderChain<ValueTerms> chain{{values.data()}, out.data(), detail::WilderWeights(period)};
-  internal::run_side_by_side<8>(chain, out[period - 1], period, n, internal::forgetting_steps(period));
+  internal::run_side_by_side<8>(chain, out[period - 1], period, n, internal::forgetting_steps(chain.w.share));
   return out;
 }
 

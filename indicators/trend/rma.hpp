@@ -36,13 +36,15 @@ struct WilderWeights {
 //       the terms of indices i .. i + m - 1 (m at most kWilderBlock), in buf
 //       or in storage of its own, as `wrote` would see them
 //   void averaged(const double* y, std::size_t m);  sees the averages of a block
-// and writes what else it keeps of them.
+//       and writes what else it keeps of them
+//   static constexpr double kStretchCost;           see internal::run_side_by_side
 inline constexpr std::size_t kWilderBlock = 32;
 
 template <class Terms>
 struct WilderChain {
   using State = double;
   using D2 = utils::detail::D2;
+  static constexpr double kStretchCost = Terms::kStretchCost;
   Terms terms;
   double* out;
   WilderWeights w;

@@ -39,6 +39,7 @@ using utils::detail::bar_range;
 // The true ranges, computed on the way; each range is written only where
 // there is storage for it.
 struct RangeTerms {
+  static constexpr double kStretchCost = 0.55;  // three reads and four comparisons a term
   const double *highs, *lows, *closes;
   double* range;
   utils::detail::InfWatch watch{};
@@ -100,7 +101,7 @@ bool range_average(In highs, In lows, In closes, std::size_t period, double* ran
     average[i] = y;
     chain.terms.wrote(i, r, y);
   }
-  if (head < n) internal::run_side_by_side<8>(chain, y, head, n, internal::forgetting_steps(period));
+  if (head < n) internal::run_side_by_side<8>(chain, y, head, n, internal::forgetting_steps(chain.w.share));
   return chain.terms.watch.seen();
 }
 

@@ -20,6 +20,7 @@ struct Inputs {
 // step, as an adaptive one's does.
 struct VaryingChain {
   using State = double;
+  static constexpr double kStretchCost = 0.3;
   const Inputs& in;
   std::vector<double>& out;
   State guess(std::size_t) const { return 0.0; }
@@ -52,9 +53,9 @@ TEST(SideBySide, AnyWarmUpGivesTheSerialChainsDoubles) {
   std::vector<double> serial(n, 0.0);
   double y = x[0];
   for (std::size_t i = 1; i < n; ++i) serial[i] = y = y + k[i] * (x[i] - y);
-  // the longer warm-ups leave room for two stretches only, then for none
+  // the longest warm-ups leave room for two stretches only, then for none
   for (std::size_t warm : {std::size_t{1}, std::size_t{40}, std::size_t{600}, std::size_t{5'000}, std::size_t{20'000},
-                           std::size_t{60'000}}) {
+                           std::size_t{60'000}, std::size_t{150'000}, std::size_t{190'000}}) {
     std::vector<double> got(n, 0.0);
     VaryingChain chain{in, got};
     const double last = velmoric::indicators::internal::run_side_by_side<4>(chain, x[0], 1, n, warm);

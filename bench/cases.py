@@ -195,7 +195,9 @@ CASES: list[Case] = [
             "talib": "velmoric's ATR is Wilder's average of the true range from bar 0 (running means "
             "up to bar 13, bar 0's range being high - low); TA-Lib seeds it at bar 14 with the "
             "mean of the true ranges of bars 1..14. Compared from bar 13; the seeding difference "
-            "fades as the bars go on.",
+            "fades as the bars go on. velmoric's `atr` also returns the true ranges (`tr_line`), a "
+            "second series that TA-Lib's ATR does not write; at 1,000,000 bars writing it is about "
+            "a fifth of the call.",
             "pandas_ta": _pta(
                 "pandas-ta 0.4 seeds the ATR as velmoric does.",
                 "pandas-ta-classic seeds the ATR as TA-Lib does.",

@@ -201,8 +201,12 @@ void run_serial(Chain& chain, typename Chain::State& s, std::size_t from, std::s
   }
 }
 
+// The next smaller number of stretches to try after k: half of k while that
+// stays even, else 1, the serial chain.
+constexpr std::size_t fewer_stretches(std::size_t k) { return k % 4 == 0 ? k / 2 : 1; }
+
 // How many stretches to run over len steps, each begun `warm` steps early:
-// K, or K halved while it stays even, or 1 for the serial chain. Stretches
+// K or one of the fewer numbers after it, or 1 for the serial chain. Stretches
 // are taken only where they take at most nine tenths of the serial chain's
 // time, and fewer only where they are faster by more than a twentieth. The
 // time of k stretches: each waits on its own chain through its warm-up and
@@ -213,7 +217,7 @@ std::size_t stretch_count(std::size_t len, std::size_t warm, double cost) {
   std::size_t best = 1;
   double best_time = 0.9 * static_cast<double>(len);
   if (warm >= len) return best;
-  for (std::size_t k = K; k >= 2; k = k % 4 == 0 ? k / 2 : 1) {
+  for (std::size_t k = K; k >= 2; k = fewer_stretches(k)) {
     const double path = static_cast<double>(warm) + static_cast<double>((len - warm) / k);
     const double time = path * std::max(1.0, cost * static_cast<double>(k));
     if (best == 1 ? time <= best_time : time * 1.05 < best_time) {
@@ -254,7 +258,7 @@ typename Chain::State run_stretches(Chain& chain, typename Chain::State exact, s
                                     std::size_t warm, std::size_t count) {
   using State = typename Chain::State;
   if (count < K) {
-    if constexpr (K % 4 == 0) return run_stretches<K / 2>(chain, exact, from, to, warm, count);
+    if constexpr (fewer_stretches(K) > 1) return run_stretches<fewer_stretches(K)>(chain, exact, from, to, warm, count);
     run_serial(chain, exact, from, to);
     return exact;
   }

@@ -30,6 +30,7 @@ struct Depth {
   ~Depth() {
     if (!ok) return;
     --nesting;
+    detail::before_cleanup();
     Py_LeaveRecursiveCall();
   }
 };

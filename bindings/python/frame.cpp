@@ -1,9 +1,12 @@
 #include "bindings/python/frame.hpp"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace velmoric::py {
 namespace detail {
 constinit thread_local long lock_holds = 0;
 constinit thread_local PyThreadState* released_state = nullptr;
+std::atomic<bool> interpreter_ending{false};
 
 void report_fault(const char* text) noexcept {
   std::size_t tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
@@ -473,7 +477,58 @@ WithoutLock::WithoutLock(std::size_t work) {
 }
 
 WithoutLock::~WithoutLock() {
-  if (released_) PyEval_RestoreThread(std::exchange(detail::released_state, nullptr));
+  if (released_) detail::take_lock_back(std::exchange(detail::released_state, nullptr));
+}
+
+// A thread that asks for the lock while the interpreter finalizes is ended
+// there: CPython before 3.14 unwinds it with pthread_exit. That unwinding
+// would run this call's destructors, reference counts among them, without the
+// lock, and from a destructor it cannot pass on at all. So the thread stays
+// parked instead, as later CPythons park it themselves; the process ends
+// around it as it would without this module.
+namespace {
+[[noreturn]] void park() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// The interpreter's own test of whether this thread holds its lock. It is
+// outside the stable ABI, so it is looked up only once the interpreter begins
+// to end, the one time it is needed.
+using LockCheck = int (*)();
+std::atomic<LockCheck> lock_check{nullptr};
+
+PyObject* note_interpreter_end(PyObject*, PyObject*) {
+  lock_check.store(reinterpret_cast<LockCheck>(dlsym(RTLD_DEFAULT, "PyGILState_Check")));
+  detail::interpreter_ending.store(true, std::memory_order_release);
+  Py_RETURN_NONE;
+}
+PyMethodDef interpreter_end_watch = {"_note_interpreter_end", note_interpreter_end, METH_NOARGS, nullptr};
+}  // namespace
+
+void detail::take_lock_back(PyThreadState* state) {
+  try {
+    PyEval_RestoreThread(state);
+  } catch (abi::__forced_unwind&) {
+    park();
+  }
+}
+
+// The same ending can come from Python code a call runs (a conversion
+// protocol, a __del__): it unwinds from inside the interpreter, so it is met
+// at the first destructor of ours that would touch Python.
+void detail::park_unless_lock_held() {
+  LockCheck held = lock_check.load();
+  if (held != nullptr && held() == 0) park();
+}
+
+Result<void> watch_interpreter_end() {
+  Ref atexit = Ref::steal(PyImport_ImportModule("atexit"));
+  if (!atexit) return std::unexpected(Error::fetch());
+  Ref note = Ref::steal(PyCFunction_New(&interpreter_end_watch, nullptr));
+  if (!note) return std::unexpected(Error::fetch());
+  Ref done = Ref::steal(PyObject_CallMethod(atexit.get(), "register", "O", note.get()));
+  if (!done) return std::unexpected(Error::fetch());
+  return {};
 }
 
 }  // namespace velmoric::py

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Python.h>
+#include <cxxabi.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,18 @@
 
 namespace velmoric::py {
 
+namespace detail {
+// Set when the interpreter begins to end (its exit functions run). From then
+// on a thread that Python ends inside one of this module's calls may unwind
+// through its frames without the interpreter lock.
+extern std::atomic<bool> interpreter_ending;
+void park_unless_lock_held();
+// Anything a destructor hands back to Python goes through here first.
+inline void before_cleanup() {
+  if (interpreter_ending.load(std::memory_order_relaxed)) [[unlikely]] park_unless_lock_held();
+}
+}  // namespace detail
+
 // An owned (strong) reference.
 class Ref {
  public:
@@ -32,7 +45,11 @@ class Ref {
   Ref(const Ref& o) : p_(o.p_) { Py_XINCREF(p_); }
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
-  ~Ref() { Py_XDECREF(p_); }
+  ~Ref() {
+    if (p_ == nullptr) return;
+    detail::before_cleanup();
+    Py_DECREF(p_);
+  }
   PyObject* get() const { return p_; }
   PyObject* release() { return std::exchange(p_, nullptr); }
   explicit operator bool() const { return p_ != nullptr; }
@@ -277,8 +294,10 @@ PyResult py_string(std::string_view s);
 
 // The call guard: runs a body and turns its outcome into what the interpreter
 // expects, a new reference or NULL with an exception set.
+// Not noexcept: when the interpreter ends this thread inside Python code that
+// the body runs, the thread's unwinding has to pass through.
 template <class F>
-PyObject* call_guard(F&& body) noexcept;
+PyObject* call_guard(F&& body);
 
 PyObject* raise_fault(const char* text) noexcept;
 
@@ -316,7 +335,12 @@ class WithoutLock {
 namespace detail {
 // The thread state a WithoutLock scope of this thread has set aside.
 extern constinit thread_local PyThreadState* released_state;
+// Takes the interpreter lock back for a thread state that gave it up.
+void take_lock_back(PyThreadState* state);
 }  // namespace detail
+
+// Has the module learn when the interpreter begins to end.
+Result<void> watch_interpreter_end();
 
 // Takes the lock back for a moment inside a WithoutLock scope (no-op outside
 // one): a result array is a Python object, made in the middle of a
@@ -325,7 +349,7 @@ extern constinit thread_local PyThreadState* released_state;
 class LockHeld {
  public:
   LockHeld() : saved_(std::exchange(detail::released_state, nullptr)) {
-    if (saved_ != nullptr) PyEval_RestoreThread(saved_);
+    if (saved_ != nullptr) detail::take_lock_back(saved_);
   }
   ~LockHeld() {
     if (saved_ != nullptr) detail::released_state = PyEval_SaveThread();
@@ -343,9 +367,9 @@ template <class F>
 Result<void> Once::run(F&& init) {
   if (done_.load(std::memory_order_acquire)) return {};
   if (!mutex_.try_lock()) {
-    Py_BEGIN_ALLOW_THREADS
+    PyThreadState* state = PyEval_SaveThread();
     mutex_.lock();
-    Py_END_ALLOW_THREADS
+    detail::take_lock_back(state);
   }
   std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
   Result<void> out{};
@@ -363,7 +387,7 @@ void report_fault(const char* text) noexcept;
 }  // namespace detail
 
 template <class F>
-PyObject* call_guard(F&& body) noexcept {
+PyObject* call_guard(F&& body) {
   struct Hold {
     Hold() { ++detail::lock_holds; }
     ~Hold() { --detail::lock_holds; }
@@ -373,6 +397,8 @@ PyObject* call_guard(F&& body) noexcept {
     if (r) return r->release();
     std::move(r.error()).restore();
     return nullptr;
+  } catch (abi::__forced_unwind&) {
+    throw;
   } catch (const Fault& f) {
     detail::report_fault(f.text.c_str());
     return raise_fault(f.text.c_str());

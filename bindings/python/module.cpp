@@ -191,6 +191,7 @@ int module_exec(PyObject* module) {
       return std::unexpected(Error::type_error(msg));
     }
     VM_CHECK(add_module_functions(module));
+    VM_CHECK(watch_interpreter_end());
     return Ref::borrow(Py_None);
   });
   if (r == nullptr) return -1;

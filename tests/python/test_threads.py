@@ -2,6 +2,9 @@
 after another (long series, which are computed without the interpreter lock),
 and their errors still reach the calling thread."""
 
+import subprocess
+import sys
+import textwrap
 import threading
 
 import numpy as np
@@ -96,3 +99,47 @@ def test_errors_reach_their_own_threads():
     same(got[1], vm.bb(c, {"period": 20}))
     assert isinstance(got[2], ValueError) and str(got[2]) == text
     assert isinstance(got[3], ValueError) and str(got[3]) == text
+
+
+# A daemon thread still inside a call when the interpreter ends: within a
+# long computation that gave up the lock, or within Python code the call runs
+# (a record figure converting itself). The interpreter ends such threads as it
+# takes the lock back; the process must still end as it would without them.
+DAEMON_WORK = {
+    "computing without the lock": """
+        import numpy as np
+        c = np.abs(100 + np.cumsum(np.random.default_rng(0).normal(0, 1, 5_000_000))) + 5
+        def work():
+            while True:
+                vm.kama(c)
+    """,
+    "running Python code": """
+        class Slow:
+            def __float__(self):
+                time.sleep(0.005)
+                return 1.0
+        r = {"symbol": "S", "date": 1.0, "filing_date": 2.0, "period": "Q1",
+             "data": {"market_cap": Slow(), "shareholders_equity": Slow()}}
+        def work():
+            while True:
+                vm.price_to_book([r] * 200)
+    """,
+}
+
+
+@pytest.mark.parametrize("work", list(DAEMON_WORK))
+def test_interpreter_exit_with_a_daemon_thread_inside_a_call(work):
+    script = textwrap.dedent(DAEMON_WORK[work]) + textwrap.dedent("""
+        class SlowTeardown:
+            def __del__(self):
+                time.sleep(0.5)
+        keep = SlowTeardown()
+        threading.Thread(target=work, daemon=True).start()
+        time.sleep(0.2)
+    """)
+    script = "import threading, time\nimport velmoric as vm\n" + script
+    runs = [subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            for _ in range(8)]
+    for run in runs:
+        out, err = run.communicate(timeout=120)
+        assert (run.returncode, err) == (0, b"")

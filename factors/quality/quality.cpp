@@ -46,4 +46,12 @@ Points debt_to_equity(std::vector<FundamentalPoint> reports) {
   return std::get<row_index(ratios, "debt_to_equity")>(ratios).run(std::move(reports));
 }
 
+JudgedPoints return_on_equity_judged(std::vector<FundamentalPoint> reports) {
+  return std::get<row_index(ratios, "return_on_equity")>(ratios).run<JudgedPoint>(std::move(reports));
+}
+
+JudgedPoints debt_to_equity_judged(std::vector<FundamentalPoint> reports) {
+  return std::get<row_index(ratios, "debt_to_equity")>(ratios).run<JudgedPoint>(std::move(reports));
+}
+
 }  // namespace velmoric::factors::quality

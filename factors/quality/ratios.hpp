@@ -14,7 +14,7 @@ inline constexpr auto ratios = [] {
   using namespace rule;
   return std::tuple{
       ratio("asset_turnover", fig(&D::revenue) / positive(fig(&D::total_assets))),
-      ratio("debt_to_equity", fig(&D::total_liabilities) / nonzero(fig(&D::shareholders_equity))),
+      ratio("debt_to_equity", fig(&D::total_liabilities) / base(nonzero(fig(&D::shareholders_equity)))),
       ratio("ebitda_margin", first(fig(&D::ebitda), fig(&D::operating_income)) / nonzero(fig(&D::revenue))),
       // Never below operating income.
       ratio("ebitdar", fig(&D::operating_income) + or0(max0(fig(&D::ebitda) - fig(&D::operating_income)))),
@@ -25,7 +25,7 @@ inline constexpr auto ratios = [] {
       ratio("r_and_d_to_revenue", fig(&D::research_and_development_expenses) / nonzero(fig(&D::revenue))),
       ratio("retained_earnings", fig(&D::retained_earnings) / positive(fig(&D::shares_outstanding))),
       ratio("return_on_assets", fig(&D::net_income) / nonzero(fig(&D::total_assets))),
-      ratio("return_on_equity", fig(&D::net_income) / nonzero(fig(&D::shareholders_equity))),
+      ratio("return_on_equity", fig(&D::net_income) / base(nonzero(fig(&D::shareholders_equity)))),
       ratio("return_on_invested_capital",
             (fig(&D::net_income) - fig0(&D::dividends_per_share) * positive(fig(&D::shares_outstanding))) /
                 positive(fig(&D::total_liabilities) + fig(&D::shareholders_equity))),

@@ -34,18 +34,21 @@ enum class CloseGuard : bool { None, Positive };
 // no point, and no bar is looked for) and its matched close: the report's
 // symbol and filing date with `value(figure, close)`. With the Positive guard
 // a report whose matched close is 0 or below yields nothing; no later bar
-// stands in.
-template <rule::Expr Figure>
-Points match_closes(std::vector<FundamentalPoint> reports, std::vector<Bar> bars, const Figure& figure,
-                    CloseGuard guard, double (*value)(double figure, double close)) {
+// stands in. Judged points (`P` JudgedPoint) also keep a matched report whose
+// figure has a base of 0 or below.
+template <class P = FactorPoint, rule::Expr Figure>
+std::vector<P> match_closes(std::vector<FundamentalPoint> reports, std::vector<Bar> bars, const Figure& figure,
+                            CloseGuard guard, double (*value)(double figure, double close)) {
   const MatchedCloses closes(std::move(bars));
-  Points out;
+  std::vector<P> out;
   for (const auto& r : reports) {
-    const rule::Value f = figure.eval(r.data);
-    if (!f) continue;
+    typename Gather<P>::Note note;
+    const rule::Value f = rule::eval_noting(figure, r.data, note);
+    if (!Gather<P>::keeps(f, note)) continue;
     const std::optional<double> close = closes.at_or_after(r.filing_date);
     if (!close || (guard == CloseGuard::Positive && !(*close > 0.0))) continue;
-    out.push_back(FactorPoint{r.symbol, r.filing_date, value(*f, *close)});
+    const rule::Value v = f ? rule::Value(value(*f, *close)) : std::nullopt;
+    out.push_back(Gather<P>::point(r, r.filing_date, v, note));
   }
   return out;
 }

@@ -27,9 +27,18 @@ Points margin_of_safety(std::vector<FundamentalPoint> reports, std::vector<Bar> 
                              [](double dcf, double close) { return dcf / close + -1.0; });
 }
 
+namespace {
+constexpr auto positive_eps = rule::base(rule::positive(rule::fig(&D::eps)));
+double close_over_eps(double eps, double close) { return close / eps; }
+}  // namespace
+
 Points price_to_earnings(std::vector<FundamentalPoint> reports, std::vector<Bar> bars) {
-  return utils::match_closes(std::move(reports), std::move(bars), rule::positive(rule::fig(&D::eps)),
-                             CloseGuard::None, [](double eps, double close) { return close / eps; });
+  return utils::match_closes(std::move(reports), std::move(bars), positive_eps, CloseGuard::None, &close_over_eps);
+}
+
+JudgedPoints price_to_earnings_judged(std::vector<FundamentalPoint> reports, std::vector<Bar> bars) {
+  return utils::match_closes<JudgedPoint>(std::move(reports), std::move(bars), positive_eps, CloseGuard::None,
+                                          &close_over_eps);
 }
 
 }  // namespace velmoric::factors::value

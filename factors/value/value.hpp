@@ -24,5 +24,8 @@ Points dividend_yield(std::vector<FundamentalPoint> reports, std::vector<records
 Points margin_of_safety(std::vector<FundamentalPoint> reports, std::vector<records::Bar> bars);
 // close / eps, for reports with a positive eps; any close.
 Points price_to_earnings(std::vector<FundamentalPoint> reports, std::vector<records::Bar> bars);
+// The same points judged: a priced report whose eps is 0 or below is there
+// too, unsound and NaN.
+JudgedPoints price_to_earnings_judged(std::vector<FundamentalPoint> reports, std::vector<records::Bar> bars);
 
 }  // namespace velmoric::factors::value

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,51 @@ TEST(FactorLibrary, EquityRatiosSkipZeroEquityAndKeepNegativeEquity) {
   expect_points(factors::quality::debt_to_equity(equity_reports()), {{"A", 1, 1.0}, {"B", 2, -2.5}});
   // price to book wants positive equity
   expect_points(factors::value::price_to_book(equity_reports()), {{"A", 1, 2.0}});
+}
+
+struct WantJudged {
+  std::string symbol;
+  double date, value;  // NaN: the point has no value
+  bool sound;
+};
+
+void expect_judged(const factors::JudgedPoints& got, const std::vector<WantJudged>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].point.symbol, want[i].symbol) << i;
+    EXPECT_EQ(got[i].point.date, want[i].date) << i;
+    if (std::isnan(want[i].value)) EXPECT_TRUE(std::isnan(got[i].point.value)) << i;
+    else EXPECT_DOUBLE_EQ(got[i].point.value, want[i].value) << i;
+    EXPECT_EQ(got[i].sound, want[i].sound) << i;
+  }
+}
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+TEST(FactorLibrary, JudgedEquityRatiosMarkAnEquityOfZeroOrBelow) {
+  // The factor's own points, each flagged, and the zero-equity report the factor skips.
+  expect_judged(factors::quality::return_on_equity_judged(equity_reports()),
+                {{"A", 1, 0.2, true}, {"B", 2, 0.5, false}, {"A", 3, kNoValue, false}, {"C", 4, 0.2, true}});
+  expect_judged(factors::quality::debt_to_equity_judged(equity_reports()),
+                {{"A", 1, 1.0, true}, {"B", 2, -2.5, false}, {"A", 3, kNoValue, false}});
+  // Without a numerator the base is never reached: no point.
+  EXPECT_TRUE(factors::quality::return_on_equity_judged({report("D", 5, equity(1, std::nullopt, 1, -5))}).empty());
+}
+
+TEST(FactorLibrary, JudgedPriceToEarningsMarksAnEpsOfZeroOrBelow) {
+  const auto with_eps = [](std::string symbol, double filed, std::optional<double> eps) {
+    D d;
+    d.eps = eps;
+    return report(std::move(symbol), filed, d);
+  };
+  const std::vector<records::Bar> bars = {{0, 10, 10, 10, 10, 1}, {5, 20, 20, 20, 20, 1}};
+  const std::vector<FundamentalPoint> reports = {
+      with_eps("A", 0, 2.0),          with_eps("B", 1, -1.0), with_eps("C", 2, 0.0), with_eps("D", 3, std::nullopt),
+      with_eps("E", 4, std::nan("")), with_eps("F", 9, -1.0),  // filed after every bar: never priced
+  };
+  expect_judged(factors::value::price_to_earnings_judged(reports, bars),
+                {{"A", 0, 5.0, true}, {"B", 1, kNoValue, false}, {"C", 2, kNoValue, false}});
+  expect_points(factors::value::price_to_earnings(reports, bars), {{"A", 0, 5.0}});
 }
 
 TEST(FactorLibrary, PriceToFreeCashFlowCountsAnAbsentCapexAsZero) {

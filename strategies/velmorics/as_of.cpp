@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace velmoric::strategies::velmorics {
@@ -22,6 +23,13 @@ AsOf::AsOf(std::span<const records::FactorPoint> series) {
   std::vector<Observation> obs;
   obs.reserve(series.size());
   for (const auto& p : series) obs.push_back({p.date, p.value});
+  build(std::move(obs));
+}
+
+AsOf::AsOf(std::span<const factors::JudgedPoint> series) {
+  std::vector<Observation> obs;
+  obs.reserve(series.size());
+  for (const auto& [p, sound] : series) obs.push_back({p.date, sound ? p.value : std::numeric_limits<double>::quiet_NaN()});
   build(std::move(obs));
 }
 

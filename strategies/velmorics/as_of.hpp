@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "factors/utils/rules.hpp"
 
 namespace velmoric::strategies::velmorics {
 
@@ -27,6 +28,9 @@ class AsOf {
   explicit AsOf(std::span<const Observation> series);
   // A factor series as the factor functions return it; the symbols play no part.
   explicit AsOf(std::span<const records::FactorPoint> series);
+  // A judged factor series: an unsound point is seen as NaN, which fails every
+  // test, so while it is the latest no earlier value stands in for it.
+  explicit AsOf(std::span<const factors::JudgedPoint> series);
   // The on-chain points of one metric (matched byte for byte), dated by their time.
   AsOf(std::span<const records::OnChainDataPoint> points, std::string_view metric);
 

@@ -25,9 +25,9 @@ constexpr double kUnknownRatio = std::numeric_limits<double>::max();
 bool all_finite(std::span<const double> v) { return indicators::check_finite(v).has_value(); }
 
 // The price to earnings of each report, priced at the first bar at or after
-// its filing.
+// its filing; a report with earnings of 0 or below is seen as NaN.
 AsOf price_to_earnings(std::vector<records::FundamentalPoint> reports, const std::vector<records::Bar>& bars) {
-  return AsOf(factors::value::price_to_earnings(std::move(reports), bars));
+  return AsOf(factors::value::price_to_earnings_judged(std::move(reports), bars));
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ Signals qarp_strategy(std::vector<records::FundamentalPoint> reports, std::vecto
   const auto closes = column(bars, &records::Bar::close);
   const auto channel = indicators::volatility::donchian_channel(closes, *c.donchian_period);
   if (!channel) return out;
-  const AsOf roe(factors::quality::return_on_equity(reports));
-  const AsOf de(factors::quality::debt_to_equity(reports));
+  const AsOf roe(factors::quality::return_on_equity_judged(reports));
+  const AsOf de(factors::quality::debt_to_equity_judged(reports));
   const AsOf pe = price_to_earnings(std::move(reports), bars);
   const auto& upper = channel->upper;
   for (std::size_t i = p; i < n; ++i) {
@@ -94,7 +94,7 @@ Signals growth_quality_strategy(std::vector<records::FundamentalPoint> reports, 
   Signals out(n, 0);
   if (reports.empty()) return out;
   const auto rsi = indicators::momentum::rsi(column(bars, &records::Bar::close), *c.rsi_period);
-  const AsOf roe(factors::quality::return_on_equity(reports));
+  const AsOf roe(factors::quality::return_on_equity_judged(reports));
   const AsOf growth(factors::growth::eps_growth_qo_q(std::move(reports)));
   for (std::size_t i = 0; i < n && i < rsi.size(); ++i) {
     if (!(rsi[i] > *c.min_rsi)) continue;

@@ -99,6 +99,9 @@ struct MultiFactorValueConfig {
 // A bar before the first report with a figure sees none of it: a ratio that
 // must lie below its threshold fails, a figure that must exceed its minimum
 // counts as 0. Reports of every symbol compete, the latest filed one counting.
+// A return on equity or debt to equity over an equity of 0 or below, and a
+// price to earnings over an eps of 0 or below, fail their test for as long as
+// that report is the latest; an earlier report's ratio never stands in.
 
 // 1 from bar donchianPeriod on where the close breaks above the highest of
 // the donchianPeriod closes before it, the return on equity exceeds

@@ -266,6 +266,53 @@ def test_no_positive_eps_means_no_price_to_earnings(name):
     assert len(signals) == len(SAMPLE["prices"]) and not signals.any()
 
 
+# A sound report filed before the bars, then one whose ratio under test stands over a base of 0 or below, filed
+# at bar 5; it leaves the other ratios' figures out, so the other criteria keep seeing the first report. Each row
+# gives the signal bars while the second report is in force from bar 5 on, and those once the sound figures are
+# filed again at `again`, from which bar the criterion passes again.
+SOUND = dict(net_income=30.0, shareholders_equity=100.0, total_liabilities=50.0, eps=10.0)
+UNSOUND = {
+    "loss over a negative equity": dict(net_income=-30.0, shareholders_equity=-100.0, eps=10.0),
+    "earnings over an equity of 0": dict(net_income=30.0, shareholders_equity=0.0, eps=10.0),
+    "debt over a negative equity": dict(total_liabilities=50.0, shareholders_equity=-100.0, eps=10.0),
+    "a loss per share": dict(eps=-1.0),
+    "no earnings per share": dict(eps=0.0),
+}
+TWELVE = bars([100.0 + i for i in range(12)])
+VEE = bars([10.0, 9, 8, 7, 6, 5, 9, 12, 15, 18])  # the 2-bar average crosses the 3-bar one at bar 6
+BEFORE_5, AGAIN_AT_8 = [3, 4], [3, 4, 8, 9, 10, 11]
+BASE_CASES = [
+    ("qarp_strategy", "loss over a negative equity", {"donchianPeriod": 3}, TWELVE, 8.0, BEFORE_5, AGAIN_AT_8),
+    ("qarp_strategy", "earnings over an equity of 0", {"donchianPeriod": 3}, TWELVE, 8.0, BEFORE_5, AGAIN_AT_8),
+    ("qarp_strategy", "debt over a negative equity", {"donchianPeriod": 3}, TWELVE, 8.0, BEFORE_5, AGAIN_AT_8),
+    ("qarp_strategy", "a loss per share", {"donchianPeriod": 3}, TWELVE, 8.0, BEFORE_5, AGAIN_AT_8),
+    ("growth_quality_strategy", "loss over a negative equity", {"rsiPeriod": 3, "minEpsGrowth": -1}, TWELVE, 8.0,
+     BEFORE_5, AGAIN_AT_8),
+    ("growth_quality_strategy", "earnings over an equity of 0", {"rsiPeriod": 3, "minEpsGrowth": -1}, TWELVE, 8.0,
+     BEFORE_5, AGAIN_AT_8),
+    ("velmoric_value_momentum_strategy", "a loss per share", {"smaPeriod": 3}, TWELVE, 8.0, BEFORE_5, AGAIN_AT_8),
+    ("velmoric_value_momentum_strategy", "no earnings per share", {"smaPeriod": 3}, TWELVE, 8.0, BEFORE_5,
+     AGAIN_AT_8),
+    ("multi_factor_value_strategy", "a loss per share",
+     {"superTrendPeriod": 3, "superTrendMultiplier": 0.5, "requiredFactors": 1}, TWELVE, 8.0, [4], [4, 8, 10, 11]),
+    ("composite_value_momentum_strategy", "a loss per share", {"rsiPeriod": 2, "maFastPeriod": 2, "maSlowPeriod": 3},
+     VEE, 6.0, [], [6]),
+]
+
+
+@pytest.mark.parametrize("name, case, config, prices, again, in_force, sound_again", BASE_CASES,
+                         ids=[f"{row[0]}: {row[1]}" for row in BASE_CASES])
+def test_a_ratio_over_a_base_of_zero_or_below_fails_while_its_report_is_in_force(
+        name, case, config, prices, again, in_force, sound_again):
+    fn = getattr(vm, name)
+    sound, unsound = report(-1.0, **SOUND), report(5.0, **UNSOUND[case])
+    # the sound report alone would signal on the bars the unsound one takes over
+    assert set(np.flatnonzero(fn([sound], prices, config))) > set(in_force)
+    np.testing.assert_array_equal(np.flatnonzero(fn([sound, unsound], prices, config)), in_force)
+    np.testing.assert_array_equal(np.flatnonzero(fn([sound, unsound, report(again, **SOUND)], prices, config)),
+                                  sound_again)
+
+
 def test_growth_quality_counts_unknown_figures_as_zero():
     later = [report(1e9, eps=1.0, net_income=1.0, shareholders_equity=1.0)]
     rising = bars([100.0 + i for i in range(20)])

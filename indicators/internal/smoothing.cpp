@@ -123,22 +123,26 @@ double finite_magnitude(In values) {
 namespace {
 
 // The window sums ending at i in [from, to), NaN left out of the sum and
-// counted instead, from the window before summed afresh.
+// counted instead, from the window before summed afresh. A window of equal
+// values has that value as its mean, where the sum is still a number.
 void sma_counting(const double* v, std::size_t period, std::size_t from, std::size_t to, double* o) {
   const double p = static_cast<double>(period);
   double sum = 0.0;
   std::size_t nans = 0;
+  EqualRun run;
   for (std::size_t j = from - period; j < from; ++j) {
+    run.take(v[j]);
     if (std::isnan(v[j])) ++nans;
     else sum += v[j];
   }
   for (std::size_t k = from; k < to; ++k) {
     const double x = v[k], y = v[k - period];
+    run.take(x);
     if (std::isnan(x)) ++nans;
     else sum += x;
     if (std::isnan(y)) --nans;
     else sum -= y;
-    o[k] = nans == 0 ? sum / p : kNaN;
+    o[k] = nans != 0 ? kNaN : run.covers(period) && std::isfinite(sum) ? x : sum / p;
   }
 }
 
@@ -155,17 +159,20 @@ void sma_into(In values, std::size_t period, std::span<double> out) {
   double* o = out.data();
   double sum = 0.0;
   std::size_t nans = 0;
+  EqualRun first;
   for (std::size_t i = 0; i < period; ++i) {
+    first.take(v[i]);
     if (std::isnan(v[i])) ++nans;
     else sum += v[i];
     o[i] = kNaN;
   }
-  if (nans == 0) o[period - 1] = sum / p;
+  if (nans == 0) o[period - 1] = first.covers(period) ? v[period - 1] : sum / p;
   // Plain running sums in stretches, each from its window summed afresh (so
   // that rounding errors last a stretch at most), two side by side in the
-  // lanes of a register. A NaN or infinity stays in a plain sum to the end
-  // of its stretch; the series is then computed again as one running sum
-  // that counts NaN apart.
+  // lanes of a register; a window of equal values, whatever the sum carries
+  // by then, has that value as its mean. A NaN or infinity stays in a plain
+  // sum to the end of its stretch; the series is then computed again as one
+  // running sum that counts NaN apart.
   using D2 = double __attribute__((vector_size(16)));
   const D2 vp = {p, p};
   const std::size_t stretch = std::max<std::size_t>(4096, 4 * period);
@@ -175,13 +182,19 @@ void sma_into(In values, std::size_t period, std::span<double> out) {
     const std::size_t a = start, b = start + len;
     D2 s = {0.0, 0.0};
     for (std::size_t j = 0; j < period; ++j) s += D2{v[a - period + j], v[b - period + j]};
+    RepeatWatch watch(v, period, a, b);
     for (std::size_t t = 0; t < len; ++t) {
       const std::size_t i = a + t, j = b + t;
-      s += D2{v[i], v[j]} - D2{v[i - period], v[j - period]};
+      const D2 x = {v[i], v[j]};
+      s += x - D2{v[i - period], v[j - period]};
+      watch.take(utils::detail::d2(x[0], x[1]));
       const D2 m = s / vp;
       o[i] = m[0];
       o[j] = m[1];
     }
+    const auto exact = [&](std::size_t i) { o[i] = v[i]; };
+    if (watch.lanes() & 1) for_each_flat_window(v, period, a, a + len, exact);
+    if (watch.lanes() & 2) for_each_flat_window(v, period, b, b + len, exact);
     // An infinity, as in one running sum over the series, leaves every later
     // window without a number: the whole series runs as that one sum.
     if (!std::isfinite(s[0]) || !std::isfinite(s[1])) {

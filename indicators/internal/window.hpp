@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "indicators/internal/error.hpp"
+#include "indicators/utils/rolling.hpp"
 
 
 namespace velmoric::indicators::internal {
@@ -117,6 +118,99 @@ struct ShiftedPairSums {
   }
   double co_deviations(double count) const { return cross.value() - x.first.value() * y.first.value() / count; }
   bool accurate(double count) const { return x.accurate(count) && y.accurate(count); }
+};
+
+// The run of equal values that ends at the latest value taken. A window that
+// lies within it holds one value only, so its mean is that value and its
+// deviations are 0, exactly; a running sum over the same window still
+// carries the roundings of the values that have left it.
+class EqualRun {
+ public:
+  // Without a branch: values may repeat as unpredictably as the data has it.
+  void take(double x) {
+    equal_ = (equal_ + 1) & (std::size_t{0} - static_cast<std::size_t>(x == last_));
+    last_ = x;
+  }
+  // The last `period` values taken are equal (none of them NaN, then).
+  bool covers(std::size_t period) const { return equal_ + 1 >= period; }
+
+ private:
+  double last_ = std::numeric_limits<double>::quiet_NaN();
+  std::size_t equal_ = 0;  // neighbours equal to the value before them, back from the latest
+};
+
+// Whether a window of `period` values ending in [from, to) (from >= period)
+// may hold one value only: whether a value there repeats the one before it
+// (for windows of more than two values, twice running). A pass of two lanes
+// at a time, four pairs a step, for a loop that has no room to watch for
+// repeats itself (RepeatWatch).
+inline bool may_hold_flat_window(const double* v, std::size_t period, std::size_t from, std::size_t to) {
+  if (period == 1) return from < to;
+  const bool twice = period > 2;
+  using namespace utils::detail;
+  const D2 all = d2_eq(d2_splat(0.0), d2_splat(0.0));
+  const D2 once = twice ? d2_splat(0.0) : all;
+  D2 seen = d2_splat(0.0);
+  const auto at = [&](std::size_t i) {
+    const D2 x = d2_load(v + i), before = d2_load(v + i - 1);
+    return d2_and(d2_eq(x, before), d2_or(once, d2_eq(before, d2_load(v + i - 2))));
+  };
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8)
+    seen = d2_or(seen, d2_or(d2_or(at(i), at(i + 2)), d2_or(at(i + 4), at(i + 6))));
+  for (; i + 2 <= to; i += 2) seen = d2_or(seen, at(i));
+  bool any = d2_bits(seen) != 0;
+  for (; i < to; ++i) any = any || (v[i] == v[i - 1] && (!twice || v[i - 1] == v[i - 2]));
+  return any;
+}
+
+// Calls flat(i) for each i in [from, to) (from >= period) where the window of
+// `period` values ending at i holds one value only. Values that repeat the
+// one before them are rare in most series: the scan passes over the others
+// on one comparison each.
+template <class Flat>
+void for_each_flat_window(const double* v, std::size_t period, std::size_t from, std::size_t to, Flat&& flat) {
+  if (period == 1) {
+    for (std::size_t i = from; i < to; ++i) flat(i);
+    return;
+  }
+  std::size_t start = from + 1 - period;  // where the run of equal values ending at i begins
+  for (std::size_t i = start + 1; i < to; ++i) {
+    if (!(v[i] == v[i - 1])) [[likely]] {
+      start = i;
+      continue;
+    }
+    if (i >= from && i + 1 - start >= period) flat(i);
+  }
+}
+
+// Two stretches of windows side by side, one in each lane, watched for a
+// value that repeats the one before it (for windows of more than two
+// values, twice running), as may_hold_flat_window looks for one. The lanes'
+// stretches start at a and b, at least `period` into the series.
+class RepeatWatch {
+ public:
+  using D2 = utils::detail::D2;
+  RepeatWatch(const double* v, std::size_t period, std::size_t a, std::size_t b)
+      : last_(utils::detail::d2(v[a - 1], v[b - 1])) {
+    using namespace utils::detail;
+    const D2 none = d2_splat(0.0), all = d2_eq(none, none);
+    short_ = period <= 2 ? all : none;
+    repeated_ = period <= 2 ? all : d2_eq(last_, d2(v[a - 2], v[b - 2]));
+    seen_ = period == 1 ? all : none;
+  }
+  void take(D2 x) {
+    using namespace utils::detail;
+    const D2 repeat = d2_eq(x, last_);
+    seen_ = d2_or(seen_, d2_and(repeat, repeated_));
+    repeated_ = d2_or(repeat, short_);
+    last_ = x;
+  }
+  // Bit k set where lane k may hold a window of equal values.
+  int lanes() const { return utils::detail::d2_bits(seen_); }
+
+ private:
+  D2 last_, short_, repeated_, seen_;
 };
 
 // The non-finite members of a window. enter/leave return the term's share of

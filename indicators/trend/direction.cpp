@@ -264,9 +264,10 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
     return {};
   }
   // The typical prices of a block of bars and of the period before it, the
-  // running-sum average over them, and the mean deviation taken afresh from
-  // each window's own mean, several windows side by side (each window's terms
-  // still summed in their own order).
+  // running-sum average over them (a window of equal prices has that price
+  // as its mean, and so no deviation), and the mean deviation taken afresh
+  // from each window's own mean, several windows side by side (each window's
+  // terms still summed in their own order).
   const std::size_t block = std::max<std::size_t>(2048, 2 * p);
   Series tp(std::min(n, block + p));
   Series mean(block);
@@ -274,6 +275,7 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
   const double pp = static_cast<double>(p);
   double sum = 0.0;
   std::size_t nans = 0;
+  internal::EqualRun run;
   for (std::size_t start = 0; start < n; start += block) {
     const std::size_t end = std::min(n, start + block);
     const std::size_t keep_from = start >= p ? start - p : 0;
@@ -286,14 +288,16 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
     // Bar j's typical price; windows never reach before base.
     auto t = [&](std::size_t j) __attribute__((always_inline)) { return tp[j - base]; };
     for (std::size_t i = start; i < end; ++i) {
-      if (std::isnan(t(i))) ++nans;
-      else sum += t(i);
+      const double x = t(i);
+      run.take(x);
+      if (std::isnan(x)) ++nans;
+      else sum += x;
       if (i >= p) {
         const double leaving = t(i - p);
         if (std::isnan(leaving)) --nans;
         else sum -= leaving;
       }
-      mean[i - start] = i + 1 >= p && nans == 0 ? sum / pp : kNaN;
+      mean[i - start] = i + 1 < p || nans != 0 ? kNaN : run.covers(p) && std::isfinite(sum) ? x : sum / pp;
     }
     std::size_t i = start;
     for (; i < end && i + 1 < p; ++i) out[i] = kNaN;

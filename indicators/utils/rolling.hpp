@@ -45,6 +45,7 @@ inline D2 d2_nan(D2 a) { return _mm_cmpunord_pd(a, a); }
 // Lanes where a or b is NaN.
 inline D2 d2_either_nan(D2 a, D2 b) { return _mm_cmpunord_pd(a, b); }
 inline D2 d2_le(D2 a, D2 b) { return _mm_cmple_pd(a, b); }
+inline D2 d2_eq(D2 a, D2 b) { return _mm_cmpeq_pd(a, b); }
 // Bit k set when lane k of the mask is set.
 inline int d2_bits(D2 mask) { return _mm_movemask_pd(mask); }
 inline D2 d2_sqrt(D2 a) { return _mm_sqrt_pd(a); }
@@ -82,6 +83,7 @@ inline D2 d2_ge(D2 a, D2 b) { return {mask_of(a.lo >= b.lo), mask_of(a.hi >= b.h
 inline D2 d2_nan(D2 a) { return {mask_of(a.lo != a.lo), mask_of(a.hi != a.hi)}; }
 inline D2 d2_either_nan(D2 a, D2 b) { return {mask_of(a.lo != a.lo || b.lo != b.lo), mask_of(a.hi != a.hi || b.hi != b.hi)}; }
 inline D2 d2_le(D2 a, D2 b) { return {mask_of(a.lo <= b.lo), mask_of(a.hi <= b.hi)}; }
+inline D2 d2_eq(D2 a, D2 b) { return {mask_of(a.lo == b.lo), mask_of(a.hi == b.hi)}; }
 inline int d2_bits(D2 mask) {
   return (std::bit_cast<std::uint64_t>(mask.lo) ? 1 : 0) | (std::bit_cast<std::uint64_t>(mask.hi) ? 2 : 0);
 }

@@ -90,16 +90,25 @@ bool bands_fill(In values, std::size_t period, double k, double* upper, double* 
       sums.remove(leaving);
     }
   };
-  for (std::size_t i = 0; i < head; ++i) update(i);
+  // A window of equal values has no deviation and that value as its mean,
+  // where the sum is still a number.
+  internal::EqualRun run;
+  for (std::size_t i = 0; i < head; ++i) {
+    update(i);
+    run.take(v[i]);
+  }
   constexpr std::size_t kBlock = 512;
   alignas(16) double squares[kBlock], totals[kBlock], recomputed[kBlock];
-  bool fresh[kBlock];
+  bool fresh[kBlock], flat[kBlock];
   for (std::size_t start = head; start < n; start += kBlock) {
     const std::size_t len = std::min(kBlock, n - start);
-    bool any_fresh = false;
+    bool any_fresh = false, any_flat = false;
     for (std::size_t j = 0; j < len; ++j) {
       const std::size_t i = start + j;
       update(i);
+      run.take(v[i]);
+      flat[j] = run.covers(period) && std::isfinite(total);
+      any_flat = any_flat || flat[j];
       totals[j] = total;
       const D2 sum = sums.sum + sums.carry;
       const double s = d2_lo(sum), second = d2_hi(sum);
@@ -147,6 +156,9 @@ bool bands_fill(In values, std::size_t period, double k, double* upper, double* 
       watch.see(d2(upper[i], lower[i]));
       watch.see(mean);
     }
+    if (any_flat)
+      for (j = 0; j < len; ++j)
+        if (flat[j]) middle[start + j] = upper[start + j] = lower[start + j] = v[start + j];
   }
   return watch.seen();
 }
@@ -207,6 +219,13 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
     upper[i] = mean + k * sd;
     lower[i] = mean - k * sd;
   };
+  // A window of equal values: no deviation, and the value its mean, exactly.
+  const auto write_flat = [&](std::size_t i) { middle[i] = upper[i] = lower[i] = v[i]; };
+  const auto window_run = [&](std::size_t i) {
+    internal::EqualRun run;
+    for (std::size_t j = i + 1 - period; j <= i; ++j) run.take(v[j]);
+    return run;
+  };
   const D2 vp = d2_splat(p), vinv = d2_splat(inv), vk = d2_splat(k), zero = d2_splat(0.0), two = d2_splat(2.0);
   const D2 vallow = d2_splat(allowance);
   const std::size_t stretch = std::max<std::size_t>(4096, 4 * period);
@@ -217,6 +236,8 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
     SlidingWindow w[2] = {fresh_window(v, period, a), fresh_window(v, period, b)};
     write(a, w[0]);
     write(b, w[1]);
+    for (const std::size_t at : {a, b})
+      if (window_run(at).covers(period)) write_flat(at);
     const auto lanes = [&](double SlidingWindow::* f) { return d2(w[0].*f, w[1].*f); };
     D2 sum = lanes(&SlidingWindow::sum), shift = lanes(&SlidingWindow::shift), mean = lanes(&SlidingWindow::mean);
     D2 squares = lanes(&SlidingWindow::squares), mean_error = zero, error = zero;
@@ -262,9 +283,15 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
         mean_error = d2(lo[4], hi[4]), error = d2(lo[5], hi[5]);
       }
     }
+    for (const std::size_t at : {a + 1, b + 1})
+      if (internal::may_hold_flat_window(v, period, at, at + len - 1))
+        internal::for_each_flat_window(v, period, at, at + len - 1, write_flat);
     start += 2 * len;
   }
-  if (start < n) write(start, fresh_window(v, period, start));
+  if (start < n) {
+    write(start, fresh_window(v, period, start));
+    if (window_run(start).covers(period)) write_flat(start);
+  }
   return true;
 }
 

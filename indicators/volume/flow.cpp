@@ -68,13 +68,19 @@ void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIC
   // bar's flow and then giving back the one `period` bars earlier (period 0:
   // the bar's own; none while fewer bars have passed, or ever when the
   // period reaches past the end). The ring of flows still to leave starts at
-  // +0.0, whose subtraction leaves any sum exactly as it is.
+  // +0.0, whose subtraction leaves any sum exactly as it is. A full window
+  // whose flows to one side are all 0 (none of its bars fell, say, or none
+  // traded) sums to 0 on that side, exactly, whatever the running sum still
+  // carries from the bars that have left (where it is still a number).
   const bool own = period == 0, leaving = period > 0 && period < n;
   const std::size_t ring = leaving ? period : 1;
   std::vector<double> ring_positive(ring, 0.0), ring_negative(ring, 0.0);
   double positive_sum = 0.0, negative_sum = 0.0, prev_tp = 0.0;
   std::size_t slot = 0;
-  const auto step = [&](double positive, double negative, double& p, double& q) {
+  std::size_t no_positive = 0, no_negative = 0;  // bars running without a flow to that side
+  const std::size_t full = leaving ? period : std::size_t(-1);
+  const auto step = [&](double positive, double negative, long long positive_zero, long long negative_zero, double& p,
+                        double& q) {
     positive_sum += positive;
     negative_sum += negative;
     if (own) {
@@ -91,6 +97,12 @@ void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIC
     }
     p = positive_sum;
     q = negative_sum;
+    no_positive = (no_positive + 1) & static_cast<std::size_t>(positive_zero);
+    no_negative = (no_negative + 1) & static_cast<std::size_t>(negative_zero);
+    if (no_negative >= full && std::isfinite(q)) [[unlikely]]
+      q = 0.0;
+    if (no_positive >= full && std::isfinite(p)) [[unlikely]]
+      p = 0.0;
   };
   // Bars go in pairs, two lanes at a time through the three divisions of a
   // bar (the typical price, the flow ratio and the index).
@@ -113,9 +125,10 @@ void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIC
     prev_tp = tp[1];
     const Pair flow = tp * volume;
     const Pair positive = masked(flow, rising), negative = masked(flow, ~rising);
+    const PairMask positive_zero = positive == zero, negative_zero = negative == zero;
     Pair p = zero, q = zero;
-    step(positive[0], negative[0], p[0], q[0]);
-    if (both) step(positive[1], negative[1], p[1], q[1]);
+    step(positive[0], negative[0], positive_zero[0], negative_zero[0], p[0], q[0]);
+    if (both) step(positive[1], negative[1], positive_zero[1], negative_zero[1], p[1], q[1]);
     const Pair index = q != zero ? hundred - hundred / (one + p / q) : p == zero ? zero : hundred;
     out[i] = index[0];
     if (both) out[i + 1] = index[1];

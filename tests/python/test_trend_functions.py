@@ -406,3 +406,79 @@ def test_inputs_of_any_numeric_kind(ohlcv):
     same(vm.sma(c.astype(np.int64), 3), vm.sma(np.trunc(c), 3))
     same(vm.sma(list(c[:5]), None), vm.sma(c[:5]))
     assert vm.pivot_points(12, 8, 10) == vm.pivot_points(12.0, np.float64(8), 10)
+
+
+def walk_then(rest, seed, walk=300, more=80):
+    """Bars of a random walk with a spread, then `more` bars without one whose
+    closes `rest` gives from the walk's last close."""
+    rng = np.random.default_rng(seed)
+    c = 100 + np.cumsum(rng.standard_normal(walk))
+    spread = np.concatenate([rng.uniform(0.1, 1.0, walk), np.zeros(more)])
+    volumes = rng.uniform(1e3, 5e3, walk + more)
+    closes = np.concatenate([c, rest(c[-1], rng, more)])
+    return closes + spread, closes - spread, closes, volumes
+
+
+def with_nan(values):
+    """The values with a NaN early in the walk (a series counted apart)."""
+    out = np.array(values)
+    out[40] = NAN
+    return out
+
+
+FAR = 1e125  # beyond the range of the bands' sliding update
+
+
+# Each case: the windowed computation, a period, the bars its value at a bar
+# spans (beyond the period where a bar reads the one before it), and its value
+# on a window of bars that do not move (a function of their close, or a
+# number). The flat level has no exact sum of a window, and the walk before it
+# leaves rounding in running sums.
+FLAT_WINDOWS = [
+    (name, p, span, want, run)
+    for p in (5, 14)
+    for name, span, want, run in [
+        ("cci", p, 0.0, lambda h, l, c, v, p: vm.cci(h, l, c, {"period": p})),
+        ("cci after a NaN", p, 0.0, lambda h, l, c, v, p: vm.cci(h, l, with_nan(c), {"period": p})),
+        ("sma", p, lambda level: level, lambda h, l, c, v, p: vm.sma(c, p)),
+        ("sma after a NaN", p, lambda level: level, lambda h, l, c, v, p: vm.sma(with_nan(c), p)),
+        ("bb upper", p, lambda level: level, lambda h, l, c, v, p: vm.bb(c, {"period": p})["upper"]),
+        ("bb middle", p, lambda level: level, lambda h, l, c, v, p: vm.bb(c, {"period": p})["middle"]),
+        ("bb lower", p, lambda level: level, lambda h, l, c, v, p: vm.bb(c, {"period": p})["lower"]),
+        ("bb middle far from 0", p, lambda level: level * FAR,
+         lambda h, l, c, v, p: vm.bb(c * FAR, {"period": p})["middle"]),
+        ("bb upper far from 0", p, lambda level: level * FAR,
+         lambda h, l, c, v, p: vm.bb(c * FAR, {"period": p})["upper"]),
+        ("bbw", p, 0.0, lambda h, l, c, v, p: vm.bbw(vm.bb(c, {"period": p}), p)["width"]),
+        ("mstd", p, 0.0, lambda h, l, c, v, p: vm.mstd(c, {"period": p})),
+        ("variance", p, 0.0, lambda h, l, c, v, p: vm.variance(c, {"period": p})),
+        ("dev", p, 0.0, lambda h, l, c, v, p: vm.dev(c, {"period": p})),
+        ("z_score", p, 0.0, lambda h, l, c, v, p: vm.z_score(c, {"period": p})),
+        ("correlation", p, 0.0, lambda h, l, c, v, p: vm.correlation(c, v, {"period": p})),
+        ("projection_oscillator", p + 1, 0.0, lambda h, l, c, v, p: vm.po(h, l, c, p, 3)["po_result"]),
+        ("williams_r", p, 0.0, lambda h, l, c, v, p: vm.williams_r(h, l, c, {"period": p})),
+        ("stochastic %K", p, NAN, lambda h, l, c, v, p: vm.stochastic_oscillator(h, l, c, {"k_period": p})["k"]),
+        ("random_index k", p + 2, 0.0, lambda h, l, c, v, p: vm.random_index(h, l, c, p, 3, 3)["k"]),
+        ("random_index j", p + 4, 0.0, lambda h, l, c, v, p: vm.random_index(h, l, c, p, 3, 3)["j"]),
+        ("ultimate_oscillator", 2 * p + 1, 0.0,
+         lambda h, l, c, v, p: vm.ultimate_oscillator(h, l, c, {"period1": p // 2, "period2": p, "period3": 2 * p})),
+        ("vortex", p + 1, 0.0, lambda h, l, c, v, p: vm.vortex(h, l, c, p)["plus"]),
+        ("kaufman_efficiency_ratio", p + 1, 0.0, lambda h, l, c, v, p: vm.kaufman_efficiency_ratio(c, p)),
+        ("mfi", p + 1, 100.0, lambda h, l, c, v, p: vm.mfi(h, l, c, v, {"period": p})),
+        ("chaikin_money_flow", p, 0.0, lambda h, l, c, v, p: vm.chaikin_money_flow(h, l, c, v, p)),
+    ]
+]
+
+
+@pytest.mark.parametrize("name, period, span, want, run", FLAT_WINDOWS,
+                         ids=[f"{case[0]}-{case[1]}" for case in FLAT_WINDOWS])
+def test_a_flat_window_after_a_moving_stretch_has_the_flat_window_value(name, period, span, want, run):
+    walk, seed = 300, 3
+    bars = walk_then(lambda last, rng, more: np.full(more, round(last, 2)), seed, walk)
+    got = run(*bars, period)
+    fully_flat = got[walk + span - 1:]
+    expected = want(bars[2][-1]) if callable(want) else want
+    np.testing.assert_array_equal(fully_flat, np.full(len(fully_flat), expected))
+    # the walk's windows owe nothing to what follows them
+    moving_on = walk_then(lambda last, rng, more: last + np.cumsum(rng.standard_normal(more)), seed, walk)
+    np.testing.assert_array_equal(got[:walk], run(*moving_on, period)[:walk])

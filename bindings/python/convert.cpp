@@ -35,33 +35,45 @@ struct Depth {
   }
 };
 
-bool is_numpy_bool(PyObject* o) {
-  PyObject* t = reinterpret_cast<PyObject*>(Py_TYPE(o));
-  Ref module = Ref::steal(PyObject_GetAttrString(t, "__module__"));
-  if (!module) { PyErr_Clear(); return false; }
-  const char* m = PyUnicode_Check(module.get()) ? PyUnicode_AsUTF8AndSize(module.get(), nullptr) : nullptr;
-  if (m == nullptr) { PyErr_Clear(); return false; }
-  if (std::strcmp(m, "numpy") != 0) return false;
-  Ref name = Ref::steal(PyObject_GetAttrString(t, "__name__"));
-  const char* n = name && PyUnicode_Check(name.get()) ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;
-  if (n == nullptr) { PyErr_Clear(); return false; }
-  return std::strcmp(n, "bool_") == 0 || std::strcmp(n, "bool") == 0;
+// A text attribute of a type, or nothing (a refusal set aside).
+Result<std::optional<std::string>> type_text(PyObject* t, const char* attribute) {
+  Ref v = Ref::steal(PyObject_GetAttrString(t, attribute));
+  const char* s = v && PyUnicode_Check(v.get()) ? PyUnicode_AsUTF8AndSize(v.get(), nullptr) : nullptr;
+  if (s != nullptr) return std::optional<std::string>(s);
+  if (PyErr_Occurred()) VM_CHECK(dismiss_refusal());
+  return std::optional<std::string>{};
 }
 
-// An int read as i64, else u64, else nothing (errors cleared).
-std::optional<json::Number> int_number(PyObject* i) {
+Result<bool> is_numpy_bool(PyObject* o) {
+  // Held: the lookups can run Python code that reassigns the object's class.
+  Ref t = Ref::borrow(reinterpret_cast<PyObject*>(Py_TYPE(o)));
+  VM_TRY(module, type_text(t.get(), "__module__"));
+  if (module != "numpy") return false;
+  VM_TRY(name, type_text(t.get(), "__name__"));
+  return name == "bool_" || name == "bool";
+}
+
+// An int read as i64, else u64, else nothing (a refusal set aside).
+Result<std::optional<json::Number>> int_number(PyObject* i) {
+  using N = std::optional<json::Number>;
   int overflow = 0;
   long long v = PyLong_AsLongLongAndOverflow(i, &overflow);
   if (overflow == 0) {
-    if (v == -1 && PyErr_Occurred()) { PyErr_Clear(); return std::nullopt; }
-    return json::Number::from_i64(v);
+    if (v == -1 && PyErr_Occurred()) {
+      VM_CHECK(dismiss_refusal());
+      return N{};
+    }
+    return N(json::Number::from_i64(v));
   }
   if (overflow > 0) {
     unsigned long long u = PyLong_AsUnsignedLongLong(i);
-    if (u == static_cast<unsigned long long>(-1) && PyErr_Occurred()) { PyErr_Clear(); return std::nullopt; }
-    return json::Number::from_u64(u);
+    if (u == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+      VM_CHECK(dismiss_refusal());
+      return N{};
+    }
+    return N(json::Number::from_u64(u));
   }
-  return std::nullopt;
+  return N{};
 }
 
 json::Value from_double(double d) { return json::Value::f64(d); }
@@ -81,7 +93,7 @@ Result<json::Value> convert_dict(PyObject* o) {
 Result<json::Value> convert_iterable(PyObject* it_src) {
   Ref it = Ref::steal(PyObject_GetIter(it_src));
   if (!it) {
-    PyErr_Clear();
+    VM_CHECK(dismiss_refusal());
     return std::unexpected(unsupported_object_error());
   }
   json::Array out;
@@ -102,7 +114,7 @@ Result<json::Value> convert(PyObject* o) {
     if (s == nullptr) {
       // A lone surrogate cannot be UTF-8: refused at once rather than taken
       // apart as a sequence of one-character strings.
-      PyErr_Clear();
+      VM_CHECK(dismiss_refusal());
       return std::unexpected(unsupported_object_error());
     }
     return json::Value(std::string(s, static_cast<std::size_t>(len)));
@@ -110,10 +122,11 @@ Result<json::Value> convert(PyObject* o) {
   if (PyBool_Check(o)) return json::Value(o == Py_True);
   if (PyFloat_CheckExact(o)) return from_double(PyFloat_AsDouble(o));
   if (PyLong_Check(o)) {
-    if (auto n = int_number(o)) return json::Value(*n);
+    VM_TRY(n, int_number(o));
+    if (n) return json::Value(*n);
     double d = PyFloat_AsDouble(o);
     if (d == -1.0 && PyErr_Occurred()) {
-      PyErr_Clear();
+      VM_CHECK(dismiss_refusal());
       return std::unexpected(unsupported_object_error());
     }
     return from_double(d);
@@ -142,24 +155,26 @@ Result<json::Value> convert(PyObject* o) {
     }
     return json::Value(std::move(out));
   }
-  if (is_numpy_bool(o)) {
+  VM_TRY(numpy_bool, is_numpy_bool(o));
+  if (numpy_bool) {
     Ref r = Ref::steal(PyObject_CallMethod(o, "__bool__", nullptr));
     if (r && PyBool_Check(r.get())) return json::Value(r.get() == Py_True);
-    PyErr_Clear();
+    if (!r) VM_CHECK(dismiss_refusal());
   }
   if (PyFloat_Check(o)) return from_double(PyFloat_AsDouble(o));
   {
     Ref idx = Ref::steal(PyNumber_Index(o));
     if (idx) {
-      if (auto n = int_number(idx.get())) return json::Value(*n);
+      VM_TRY(n, int_number(idx.get()));
+      if (n) return json::Value(*n);
     } else {
-      PyErr_Clear();
+      VM_CHECK(dismiss_refusal());
     }
   }
   {
     double d = PyFloat_AsDouble(o);
     if (!(d == -1.0 && PyErr_Occurred())) return from_double(d);
-    PyErr_Clear();
+    VM_CHECK(dismiss_refusal());
   }
   return convert_iterable(o);
 }
@@ -170,7 +185,7 @@ Result<std::string_view> dict_key_text(PyObject* key) {
   Py_ssize_t len = 0;
   const char* ks = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &len) : nullptr;
   if (ks == nullptr) {
-    PyErr_Clear();
+    if (PyErr_Occurred()) VM_CHECK(dismiss_refusal());
     return std::unexpected(Error::value_error("dict keys must be strings"));
   }
   return std::string_view(ks, static_cast<std::size_t>(len));
@@ -261,17 +276,12 @@ Result<Ref> list_argument_iterator(PyObject* o, std::string_view parameter, std:
     return std::unexpected(Error::type_error("Can't extract `str` to `Vec`").with_note(parameter));
   if (o == Py_None)
     return std::unexpected(Error::type_error("'None' is not an instance of 'Sequence'").with_note(parameter));
-  if (!PyList_Check(o) && !PyTuple_Check(o) && !PySequence_Check(o)) {
-    Ref name = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(o)), "__qualname__"));
-    const char* s = name ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;
-    if (s == nullptr) PyErr_Clear();
-    return std::unexpected(Error::type_error(std::string("'") + (s != nullptr ? s : "?") +
-                                             "' object is not an instance of 'Sequence'")
-                               .with_note(parameter));
-  }
-  Py_ssize_t len = PySequence_Size(o);
-  if (len < 0) PyErr_Clear();
-  else size_hint = static_cast<std::size_t>(len);
+  if (!PyList_Check(o) && !PyTuple_Check(o) && !PySequence_Check(o))
+    return std::unexpected(
+        Error::type_error("'" + type_name(o) + "' object is not an instance of 'Sequence'").with_note(parameter));
+  // A length that fails by refusing is no length.
+  if (auto len = storage_length(o, sizeof(json::Value))) size_hint = *len;
+  else if (!is_refusal(len.error())) return std::unexpected(std::move(len.error()).with_note(parameter));
   Ref it = Ref::steal(PyObject_GetIter(o));
   if (!it) return std::unexpected(Error::fetch().with_note(parameter));
   return it;

@@ -126,7 +126,7 @@ PyResult call(const Args& a, F&& compute, std::index_sequence<I...>) {
         auto& v = std::get<I>(lists);
         // A long list fills its vector without regrowing it.
         if (PyList_Check(a.raw(I))) v.reserve(static_cast<std::size_t>(PyList_Size(a.raw(I))));
-        auto r = read_record_list<R>(a.raw(I), a.name(I), [&](R& rec, const auto&) { v.push_back(std::move(rec)); });
+        auto r = read_record_list<R>(a.raw(I), a.name(I), [&](R& rec) { v.push_back(std::move(rec)); });
         if (!r) {
           converted = false;
           failure = std::move(r.error());

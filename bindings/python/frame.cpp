@@ -26,16 +26,18 @@ void report_fault(const char* text) noexcept {
 }
 }  // namespace detail
 
-namespace {
-
 std::string type_name(PyObject* o) {
+  // The type is held: a lookup on it can run Python code that reassigns the
+  // object's class.
   Ref t = Ref::borrow(reinterpret_cast<PyObject*>(Py_TYPE(o)));
   Ref name = Ref::steal(PyObject_GetAttrString(t.get(), "__qualname__"));
   if (!name) { PyErr_Clear(); return "?"; }
-  const char* s = PyUnicode_AsUTF8AndSize(name.get(), nullptr);
+  const char* s = PyUnicode_Check(name.get()) ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;
   if (s == nullptr) { PyErr_Clear(); return "?"; }
   return s;
 }
+
+namespace {
 
 Once fault_once;
 PyObject* fault_type = nullptr;
@@ -79,6 +81,30 @@ void Error::restore() && {
 }
 
 Error argument_error_note(Error e, std::string_view parameter) { return std::move(e).with_note(parameter); }
+
+bool is_refusal(const Error& e) {
+  return PyErr_GivenExceptionMatches(e.type(), PyExc_Exception) &&
+         !PyErr_GivenExceptionMatches(e.type(), PyExc_MemoryError);
+}
+
+Result<void> dismiss_refusal() {
+  if (PyErr_ExceptionMatches(PyExc_Exception) && !PyErr_ExceptionMatches(PyExc_MemoryError)) {
+    PyErr_Clear();
+    return {};
+  }
+  return std::unexpected(Error::fetch());
+}
+
+Result<std::size_t> storage_length(PyObject* o, std::size_t element) {
+  const Py_ssize_t n = PySequence_Size(o);
+  if (n < 0) return std::unexpected(Error::fetch());
+  // The bound of every vector of such values (std::vector::max_size).
+  if (static_cast<std::size_t>(n) > static_cast<std::size_t>(PTRDIFF_MAX) / element) {
+    PyErr_NoMemory();
+    return std::unexpected(Error::fetch());
+  }
+  return static_cast<std::size_t>(n);
+}
 
 PyObject* raise_fault(const char* text) noexcept {
   auto made = fault_once.run([]() -> Result<void> {
@@ -138,7 +164,7 @@ Result<Slots> extract_arguments(const ArgumentDescription& d, PyObject* const* a
     PyObject* value = args[nargs + static_cast<std::size_t>(j)];
     Py_ssize_t klen = 0;
     const char* k = PyUnicode_AsUTF8AndSize(key, &klen);
-    if (k == nullptr) PyErr_Clear();
+    if (k == nullptr) VM_CHECK(dismiss_refusal());
     std::size_t match = n;
     if (k != nullptr) {
       std::string_view kv(k, static_cast<std::size_t>(klen));
@@ -267,20 +293,29 @@ Result<Ref> numpy_convert(PyObject* o, int ndim, std::string_view parameter) {
 }
 
 // Reads a sequence of numbers; false when any element is not one (the
-// caller then falls back to NumPy's conversion).
-bool read_number_sequence(PyObject* o, std::vector<double>& out) {
-  Py_ssize_t len = PySequence_Size(o);
-  if (len < 0) PyErr_Clear();
-  else out.reserve(static_cast<std::size_t>(len));
+// caller then falls back to NumPy's conversion). A length that fails by
+// refusing sizes nothing.
+Result<bool> read_number_sequence(PyObject* o, std::vector<double>& out) {
+  if (auto len = storage_length(o, sizeof(double))) out.reserve(*len);
+  else if (!is_refusal(len.error())) return std::unexpected(std::move(len.error()));
   Ref it = Ref::steal(PyObject_GetIter(o));
-  if (!it) { PyErr_Clear(); return false; }
+  if (!it) {
+    VM_CHECK(dismiss_refusal());
+    return false;
+  }
   while (PyObject* item = PyIter_Next(it.get())) {
     Ref owned = Ref::steal(item);
     double v = PyFloat_AsDouble(item);
-    if (v == -1.0 && PyErr_Occurred()) { PyErr_Clear(); return false; }
+    if (v == -1.0 && PyErr_Occurred()) {
+      VM_CHECK(dismiss_refusal());
+      return false;
+    }
     out.push_back(v);
   }
-  if (PyErr_Occurred()) { PyErr_Clear(); return false; }
+  if (PyErr_Occurred()) {
+    VM_CHECK(dismiss_refusal());
+    return false;
+  }
   return true;
 }
 
@@ -316,7 +351,9 @@ Result<FloatArray> converted_float_array(PyObject* o, std::string_view parameter
   } else {
     if (!PyUnicode_Check(o) && PySequence_Check(o)) {
       std::vector<double> v;
-      if (read_number_sequence(o, v)) {
+      auto read = read_number_sequence(o, v);
+      if (!read) return std::unexpected(std::move(read.error()).with_note(parameter));
+      if (*read) {
         out.owned_ = std::move(v);
         out.view_ = out.owned_;
         return out;

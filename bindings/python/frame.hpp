@@ -181,6 +181,23 @@ Result<Slots> extract_arguments(const ArgumentDescription& d, PyObject* const* a
 
 Error argument_error_note(Error e, std::string_view parameter);
 
+// Whether an error only tells that a value failed a test (any Exception but
+// MemoryError), so that the next test may be tried. An interrupt, an exit or
+// exhausted memory says nothing about the value and always reaches the caller.
+bool is_refusal(const Error& e);
+// After a failed test: its pending error set aside when it is a refusal, and
+// otherwise taken as the caller's error.
+Result<void> dismiss_refusal();
+
+// The length a sequence reports, for sizing the storage its values are read
+// into: the error of a failing length, or a MemoryError when no vector of
+// `element`-byte values could be that long, so that nothing is reserved that
+// cannot be allocated.
+Result<std::size_t> storage_length(PyObject* o, std::size_t element);
+
+// The qualified name of an object's type, or "?" when it has none to give.
+std::string type_name(PyObject* o);
+
 // NumPy's array interface, imported on first use.
 void ensure_numpy();
 // A NumPy array of `ndim` dimensions whose dtype is equivalent to float64.

@@ -22,35 +22,41 @@ namespace detail {
 // A rule that judges each record alone gives its flags while the records are
 // read, without holding them, when no error can be due: a list of plain
 // records and a configuration that reads. Anything else takes the whole road
-// in its order, which then gives the error or the same flags.
+// in its order, which then gives the error or the same flags; but a list that
+// fails to convert fails here, with the error the whole road would meet first,
+// so that Python code in its records (which raised it) is not run again.
 template <class S>
-std::optional<strategies::fundamentals::Flags> judge_while_reading(const Args& a) {
+Result<std::optional<strategies::fundamentals::Flags>> judge_while_reading(const Args& a) {
+  using Out = std::optional<strategies::fundamentals::Flags>;
   PyObject* list = a.raw(0);
   PyObject* given = a.opt(1);
-  if (!(PyList_CheckExact(list) || PyTuple_CheckExact(list)) || PyObject_Length(list) <= 0) return std::nullopt;
-  if (given != nullptr && !plain_config(given)) return std::nullopt;
+  if (!(PyList_CheckExact(list) || PyTuple_CheckExact(list)) || PyObject_Length(list) <= 0) return Out{};
+  if (given != nullptr && !plain_config(given)) return Out{};
   auto config = extract_config_value(given, a.name(1));
-  if (!config) return std::nullopt;
+  if (!config) return Out{};
   auto context = strategies::fundamentals::prepare_screen<S>(*config ? &**config : nullptr);
-  if (!context) return std::nullopt;
+  if (!context) return Out{};
   const std::size_t n = static_cast<std::size_t>(PyObject_Length(list));
   strategies::fundamentals::Flags flags(n);
   std::size_t i = 0;
   auto read = read_record_list<typename S::Record>(
-      list, a.name(0), [&](const typename S::Record& r, const FieldSources<typename S::Record>&) {
+      list, a.name(0), [&](const typename S::Record& r) {
         if (i < n) flags[i] = strategies::fundamentals::judge<S>(r, *context);
         ++i;
       });
-  if (!read || read->error || i != n) return std::nullopt;
-  return flags;
+  if (!read) return std::unexpected(std::move(read.error()));
+  if (read->error || i != n) return Out{};
+  return Out(std::move(flags));
 }
 
 }  // namespace detail
 
 template <class S>
 PyResult screen_body(const Args& a) {
-  if constexpr (strategies::fundamentals::judges_alone<S>)
-    if (auto flags = detail::judge_while_reading<S>(a)) return i8_array(std::move(*flags));
+  if constexpr (strategies::fundamentals::judges_alone<S>) {
+    VM_TRY(flags, detail::judge_while_reading<S>(a));
+    if (flags) return i8_array(std::move(*flags));
+  }
   VM_TRY(list, RecordList<typename S::Record>::intake(a.raw(0), a.name(0)));
   VM_TRY(config, extract_config_value(a.opt(1), a.name(1)));
   VM_TRY(records, std::move(list).read());

@@ -140,20 +140,13 @@ std::array<Function, kCount>& functions() {
   return table;
 }
 
-std::string qualified_type_name(PyObject* o) {
-  Ref name = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(o)), "__qualname__"));
-  const char* s = name ? PyUnicode_AsUTF8AndSize(name.get(), nullptr) : nullptr;
-  if (s == nullptr) { PyErr_Clear(); return "?"; }
-  return s;
-}
-
 Result<void> add_python_function(PyObject* module, PyMethodDef* def) {
   Ref fn = Ref::steal(PyCMethod_New(def, nullptr, nullptr, nullptr));
   if (!fn) return std::unexpected(Error::fetch());
   Ref name = Ref::steal(PyObject_GetAttrString(fn.get(), "__name__"));
   if (!name) return std::unexpected(Error::fetch());
   if (!PyUnicode_Check(name.get()))
-    return std::unexpected(Error::type_error("'" + qualified_type_name(name.get()) + "' object is not an instance of 'str'"));
+    return std::unexpected(Error::type_error("'" + type_name(name.get()) + "' object is not an instance of 'str'"));
   Ref all = Ref::steal(PyObject_GetAttrString(module, "__all__"));
   if (!all) {
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return std::unexpected(Error::fetch());
@@ -162,7 +155,7 @@ Result<void> add_python_function(PyObject* module, PyMethodDef* def) {
     if (!all || PyObject_SetAttrString(module, "__all__", all.get()) < 0) return std::unexpected(Error::fetch());
   }
   if (!PyList_Check(all.get()))
-    return std::unexpected(Error::type_error("'" + qualified_type_name(all.get()) + "' object is not an instance of 'list'"));
+    return std::unexpected(Error::type_error("'" + type_name(all.get()) + "' object is not an instance of 'list'"));
   if (PyList_Append(all.get(), name.get()) < 0) {
     Error e = Error::fetch();
     Ref r = Ref::steal(PyObject_Repr(e.value()));
@@ -187,7 +180,7 @@ int module_exec(PyObject* module) {
     if (module == nullptr) return std::unexpected(Error::fetch());
     if (!PyModule_Check(module)) {
       std::string msg = module == Py_None ? "'None' is not an instance of 'module'"
-                                          : "'" + qualified_type_name(module) + "' object is not an instance of 'module'";
+                                          : "'" + type_name(module) + "' object is not an instance of 'module'";
       return std::unexpected(Error::type_error(msg));
     }
     VM_CHECK(add_module_functions(module));

@@ -150,9 +150,23 @@ constexpr std::size_t field_index(std::string_view key) {
 
 // The Python objects a record's fields were read from, where the result may
 // hand the same object back (an exact float, an exact str); null elsewhere.
-// Borrowed from the element, valid until the next element is read.
+// Each is held until the next element is read: Python code run later in the
+// same read (a figure's conversion, another thread) may replace the record's
+// entries, and what is handed back must be the object read, not freed memory.
+// Letting one go runs no Python code, being an exact float or str.
 template <class R>
-using FieldSources = std::array<PyObject*, records::detail::Table<R>::size>;
+class FieldSources {
+ public:
+  static constexpr std::size_t size = records::detail::Table<R>::size;
+  PyObject* operator[](std::size_t i) const { return held_[i].get(); }
+  void set(std::size_t i, PyObject* o) { held_[i] = Ref::borrow(o); }
+  void clear() {
+    for (Ref& r : held_) r = Ref();
+  }
+
+ private:
+  std::array<Ref, size> held_;
+};
 
 namespace intake_detail {
 
@@ -217,7 +231,7 @@ ReadOutcome read_field(R& out, PyObject* v, KeyCache& keys) {
     Py_ssize_t len = 0;
     const char* s = PyUnicode_AsUTF8AndSize(v, &len);
     if (s == nullptr) {
-      PyErr_Clear();
+      VM_CHECK(dismiss_refusal());
       return std::unexpected(unsupported_object_error());
     }
     set_text(m, s, static_cast<std::size_t>(len));
@@ -350,7 +364,7 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
   using T = records::detail::Table<R>;
   using P = PyTable<R>;
   P::reset_optionals(out);
-  if (sources != nullptr) sources->fill(nullptr);
+  if (sources != nullptr) sources->clear();
   std::uint64_t seen = 0;
   std::optional<std::string> error;
   std::size_t error_rank = T::size;
@@ -403,7 +417,7 @@ ReadOutcome read_object(PyObject* dict, R& out, KeyCache& keys, FieldSources<R>*
     const std::size_t i = T::by_key[rank];
     PyObject* source = nullptr;
     if (P::plain_readers[i](value, out, source)) [[likely]] {
-      if (sources != nullptr) (*sources)[i] = source;
+      if (sources != nullptr) sources->set(i, source);
     } else {
       const std::size_t before = keys.foreign;
       Ref held = Ref::borrow(value);
@@ -444,7 +458,8 @@ class UsualLayout {
       std::apply([](const auto&... f) { return (plain_kind(std::remove_cvref_t<decltype(f)>::kind) && ...); },
                  T::spec.fields);
 
-  [[gnu::always_inline]] bool read(PyObject* dict, R& out, FieldSources<R>& sources) const {
+  // `sources` may be null: nothing is then kept.
+  [[gnu::always_inline]] bool read(PyObject* dict, R& out, FieldSources<R>* sources) const {
     if (size_ == 0 || !PyDict_CheckExact(dict) || PyDict_Size(dict) != size_) return false;
     Py_ssize_t pos = 0;
     PyObject *key = nullptr, *value = nullptr;
@@ -452,8 +467,10 @@ class UsualLayout {
       const Step& step = steps_[static_cast<std::size_t>(n)];
       if (!PyDict_Next(dict, &pos, &key, &value) || key != step.key) [[unlikely]]
         return false;
-      if (!step.read(value, out, sources[step.field])) [[unlikely]]
+      PyObject* source = nullptr;
+      if (!step.read(value, out, source)) [[unlikely]]
         return false;
+      if (sources != nullptr) sources->set(step.field, source);
     }
     return true;
   }
@@ -461,7 +478,7 @@ class UsualLayout {
   // Takes the layout of `dict`, a record that the general walk has just read
   // into `out`, whose keys that walk left in `keys`. The fields it lacks are
   // given their defaults, which the usual reads then leave alone.
-  void learn(PyObject* dict, R& out, FieldSources<R>& sources, const KeyCache& keys) {
+  void learn(PyObject* dict, R& out, FieldSources<R>* sources, const KeyCache& keys) {
     size_ = 0;
     if (!PyDict_CheckExact(dict) || PyDict_Size(dict) > static_cast<Py_ssize_t>(T::size)) return;
     Py_ssize_t pos = 0, n = 0;
@@ -475,8 +492,9 @@ class UsualLayout {
       seen |= std::uint64_t{1} << i;
     }
     P::reset_optionals(out);  // every optional field, the ones in the layout rewritten below by each read
-    for (std::size_t i = 0; i < T::size; ++i)
-      if (!(seen >> i & 1u)) sources[i] = nullptr;
+    if (sources != nullptr)
+      for (std::size_t i = 0; i < T::size; ++i)
+        if (!(seen >> i & 1u)) sources->set(i, nullptr);
     size_ = n;
   }
 
@@ -496,7 +514,7 @@ class UsualLayout {
 template <class R>
 ReadOutcome read_py_record(PyObject* o, R& out, KeyCache& keys, FieldSources<R>* sources = nullptr) {
   if (PyDict_Check(o)) return intake_detail::read_object(o, out, keys, sources);
-  if (sources != nullptr) sources->fill(nullptr);
+  if (sources != nullptr) sources->clear();
   keys.enter_foreign();
   VM_TRY(jv, py_to_json_value(o));
   auto r = records::read_record<R>(std::move(jv));
@@ -513,15 +531,23 @@ struct ListRead {
   std::optional<std::string> error;
 };
 
-// Reads a record-list argument, handing each record to `sink(R&, const
-// FieldSources<R>&)` as soon as it is read. After a reader error the remaining elements are only
-// converted, and the sink sees nothing more.
+// Reads a record-list argument, handing each record to `sink(R&)` as soon as
+// it is read, or to `sink(R&, const FieldSources<R>&)`, which also gets the
+// objects its fields were read from (only then are they kept). After a
+// reader error the remaining elements are only converted, and the sink sees
+// nothing more.
 template <class R, class Sink>
 Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&& sink) {
+  constexpr bool with_sources = std::is_invocable_v<Sink&, R&, const FieldSources<R>&>;
   ListRead out;
   R record{};
   KeyCache keys;
-  FieldSources<R> sources{};
+  FieldSources<R> kept;
+  FieldSources<R>* const sources = with_sources ? &kept : nullptr;
+  const auto hand_over = [&] {
+    if constexpr (with_sources) sink(record, kept);
+    else sink(record);
+  };
   using Usual = intake_detail::UsualLayout<R>;
   Usual usual;
   VM_CHECK(for_each_list_item(o, parameter, [&](PyObject* item) -> Result<void> {
@@ -532,15 +558,15 @@ Result<ListRead> read_record_list(PyObject* o, std::string_view parameter, Sink&
     }
     if constexpr (Usual::flat)
       if (usual.read(item, record, sources)) [[likely]] {
-        sink(record, sources);
+        hand_over();
         return {};
       }
-    VM_TRY(message, read_py_record(item, record, keys, &sources));
+    VM_TRY(message, read_py_record(item, record, keys, sources));
     if (message) {
       out.error = records::detail::with_argument(parameter, *message);
       return {};
     }
-    sink(record, sources);
+    hand_over();
     if constexpr (Usual::flat) usual.learn(item, record, sources, keys);
     return {};
   }));
@@ -555,8 +581,7 @@ class RecordList {
  public:
   static Result<RecordList> intake(PyObject* o, std::string_view parameter) {
     RecordList out;
-    VM_TRY(read, read_record_list<R>(o, parameter,
-                                     [&](R& r, const FieldSources<R>&) { out.records_.push_back(std::move(r)); }));
+    VM_TRY(read, read_record_list<R>(o, parameter, [&](R& r) { out.records_.push_back(std::move(r)); }));
     out.error_ = std::move(read.error);
     return out;
   }

@@ -93,9 +93,13 @@ Result<void> read_series(PyObject* o, std::string_view key, SeriesValue& s) {
   if (PyList_Check(o) || PyTuple_Check(o)) {
     // Every element is converted, so a later unconvertible one still fails.
     bool numbers = true;
-    Py_ssize_t n = PySequence_Size(o);
-    s.owned.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
-    for (Py_ssize_t i = 0; i < PySequence_Size(o); ++i) {
+    VM_TRY(n, storage_length(o, sizeof(double)));
+    s.owned.reserve(n);
+    for (Py_ssize_t i = 0;; ++i) {
+      // Converting an element may change the length.
+      const Py_ssize_t now = PySequence_Size(o);
+      if (now < 0) return std::unexpected(Error::fetch());
+      if (i >= now) break;
       Ref e = Ref::steal(PySequence_GetItem(o, i));
       if (!e) return std::unexpected(Error::fetch());
       VM_TRY(ok, read_element(e.get(), s.owned));
@@ -157,7 +161,7 @@ struct ConfigIntake {
 
 Result<ConfigIntake> read_config(PyObject* o, std::string_view parameter) {
   ConfigIntake out;
-  PyObject* second_key = nullptr;
+  Ref second_key;  // held: making the copy below can run Python code (a collection)
   if (o != nullptr && PyDict_CheckExact(o)) {
     PyObject *key = nullptr, *value = nullptr, *found_value = nullptr;
     Py_ssize_t pos = 0, matches = 0;
@@ -172,7 +176,7 @@ Result<ConfigIntake> read_config(PyObject* o, std::string_view parameter) {
       }
       if (camel_key(std::string_view(ks, static_cast<std::size_t>(len))) == "secondCloses") {
         ++matches;
-        second_key = key;
+        second_key = Ref::borrow(key);
         found_value = value;
       }
     }
@@ -191,7 +195,7 @@ Result<ConfigIntake> read_config(PyObject* o, std::string_view parameter) {
   }
   Ref copy = Ref::steal(PyDict_Copy(o));
   Ref placeholder = Ref::steal(PyList_New(0));
-  if (!copy || !placeholder || PyDict_SetItem(copy.get(), second_key, placeholder.get()) < 0)
+  if (!copy || !placeholder || PyDict_SetItem(copy.get(), second_key.get(), placeholder.get()) < 0)
     return std::unexpected(Error::fetch());
   VM_TRY(config, extract_json(copy.get(), parameter));
   out.config = std::move(config);

@@ -63,6 +63,44 @@ def test_unconvertible_values(config, message):
     assert info.value.__notes__ == ["while processing 'config'"]
 
 
+class Raises:
+    """A value whose conversion raises `exc`, counting the attempts."""
+
+    def __init__(self, exc):
+        self.exc, self.calls = exc, 0
+
+    def __index__(self):
+        self.calls += 1
+        raise self.exc("raised by the value")
+
+    __float__ = __index__
+
+
+WHERE_A_VALUE_CONVERTS = {
+    "config value": lambda v: vm.run_strategy("rsi", CLOSES, {"period": v}),
+    "strategy series": lambda v: vm.run_strategy("rsi", {"closes": [1.0, v, 3.0]}),
+    "record figure": lambda v: vm.price_to_book([{"symbol": "A", "date": 1.0, "filing_date": 2.0, "period": "Q1",
+                                                  "data": {"market_cap": v, "shareholders_equity": 5.0}}]),
+    "screen record": lambda v: vm.value_strategy([{"symbol": "A", "date": 1.0, "value": v}]),
+}
+
+
+@pytest.mark.parametrize("where", list(WHERE_A_VALUE_CONVERTS))
+@pytest.mark.parametrize("exc", [KeyboardInterrupt, SystemExit, MemoryError])
+def test_interrupts_exits_and_exhausted_memory_reach_the_caller(where, exc):
+    value = Raises(exc)
+    with pytest.raises(exc, match="raised by the value"):
+        WHERE_A_VALUE_CONVERTS[where](value)
+    assert value.calls == 1  # and the value's code is not run again
+
+
+@pytest.mark.parametrize("where", list(WHERE_A_VALUE_CONVERTS))
+def test_other_errors_of_a_value_are_the_refusal(where):
+    with pytest.raises(ValueError) as info:
+        WHERE_A_VALUE_CONVERTS[where](Raises(ZeroDivisionError))
+    assert str(info.value) == "unsupported Python object; expected a JSON-compatible value"
+
+
 def test_self_referential_list_is_a_recursion_error():
     params = []
     params.append(params)

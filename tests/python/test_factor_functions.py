@@ -1,12 +1,13 @@
 """The factor functions over fundamental reports: the shared road and the
 per-report ratio factors."""
+import json
 import math
 
 import numpy as np
 import pytest
 
 import velmoric as vm
-from helpers import Mutator, expect_error
+from helpers import Mutator, expect_error, run_isolated
 
 NAN = float("nan")
 INF = float("inf")
@@ -110,6 +111,34 @@ def test_a_report_that_changes_while_it_is_read_is_a_fault(where):
         vm.price_to_book([report(market_cap=1.0, shareholders_equity=1.0), r])
     assert type(info.value).__name__ == "FaultException"
     assert str(info.value) == "dictionary changed size during iteration"
+
+
+REPLACED_WHILE_READ = """
+import json, sys
+import velmoric as vm
+from helpers import Replacer
+
+r = {"data": None} if sys.argv[2] == "first" else {}
+r.update(symbol="".join(["S"] * 30), date=float("1.5"), filing_date=float("2.5"), period="Q1")
+r["data"] = dict(market_cap=10.0, shareholders_equity=5.0, net_income=2.0, total_debt=3.0, total_liabilities=3.0,
+                 total_assets=6.0, revenue=Replacer(r, "symbol", "date", "filing_date"))
+points = getattr(vm, sys.argv[1])([r])
+junk = [bytearray(b"x" * 60) for _ in range(1000)]
+print(json.dumps([[p["symbol"], p["date"]] for p in points]))
+"""
+
+
+@pytest.mark.parametrize("name", ["price_to_book", "return_on_equity", "debt_to_assets", "net_margin"])
+@pytest.mark.parametrize("data", ["last", "first"])
+def test_a_report_replaced_while_it_is_read_gives_the_values_read(name, data):
+    # read before the figure's conversion: the values given; read after it: the new ones
+    shift = 100.0 if data == "first" else 0.0
+    plain = report(("T" if data == "first" else "S") * 30, filing_date=2.5 + shift, date=1.5 + shift,
+                   market_cap=10.0, shareholders_equity=5.0, net_income=2.0, total_debt=3.0, total_liabilities=3.0,
+                   total_assets=6.0, revenue=1)
+    want = [[p["symbol"], p["date"]] for p in getattr(vm, name)([plain])]
+    assert want
+    assert json.loads(run_isolated(REPLACED_WHILE_READ, name, data)) == want
 
 
 def test_arguments_bind_by_position_or_keyword():

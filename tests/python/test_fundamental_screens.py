@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 import velmoric
 
-from helpers import expect_error
+from helpers import expect_error, run_isolated
 
 SCREENS = ["value_strategy", "classic_value_strategy", "quality_strategy", "peg_strategy",
            "altman_z_score_strategy", "piotroski_strategy"]
@@ -117,6 +117,23 @@ def test_records_of_changing_forms_read_alike_in_a_long_list():
         value = records[-1]["value"]
         expected.append(int(value is not None and 0 < value < 15))
     assert velmoric.value_strategy(records).tolist() == expected
+
+
+def test_a_record_replaced_while_it_is_read_gives_the_values_read():
+    script = """
+    import velmoric
+    from helpers import Replacer
+
+    records = []
+    for i in range(3):
+        r = {"symbol": "".join(["S"] * 30), "date": float(i) + 0.5}
+        r["value"] = Replacer(r, "symbol", "date") if i != 1 else 30.0
+        records.append(r)
+    flags = velmoric.value_strategy(records)
+    junk = [bytearray(b"x" * 60) for _ in range(1000)]
+    print(flags.tolist(), [r["symbol"][0] for r in records])
+    """
+    assert run_isolated(script).split() == ["[1,", "0,", "1]", "['T',", "'S',", "'T']"]
 
 
 def test_an_int_and_a_numpy_float_read_as_numbers():

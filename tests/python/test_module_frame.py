@@ -212,6 +212,49 @@ def test_float_array_intake_errors_carry_the_note(values, error):
     assert info.value.__notes__ == ["while processing 'values'"]
 
 
+class Measured(list):
+    """A list whose length is `length`: a number, or an exception raised."""
+
+    def __init__(self, values, length):
+        super().__init__(values)
+        self.length = length
+
+    def __len__(self):
+        if isinstance(self.length, type):
+            raise self.length("no length")
+        return self.length
+
+
+TAKING_LENGTHS = {
+    "run_strategy": (lambda s: velmoric.run_strategy("rsi", {"closes": s}), [1.0, 2.0, 3.0]),
+    "sma": (lambda s: velmoric.sma(s, 2), [1.0, 2.0, 3.0]),
+    "record list": (lambda s: velmoric.value_strategy(s), [{"symbol": "A", "date": 1.0, "value": 3.0}]),
+}
+
+
+@pytest.mark.parametrize("call, length, error", [
+    ("run_strategy", ZeroDivisionError, ZeroDivisionError),
+    ("run_strategy", KeyboardInterrupt, KeyboardInterrupt),
+    ("sma", KeyboardInterrupt, KeyboardInterrupt),
+    ("record list", SystemExit, SystemExit),
+    # a length that no storage could hold, refused before anything is reserved
+    ("run_strategy", 2**62, MemoryError),
+    ("sma", 2**62, MemoryError),
+    ("record list", 2**62, MemoryError),
+    # the array intakes read on without a length that fails as a refusal
+    ("sma", ZeroDivisionError, None),
+    ("record list", ZeroDivisionError, None),
+])
+def test_lengths_are_checked_where_they_are_taken(call, length, error):
+    fn, values = TAKING_LENGTHS[call]
+    if error is None:
+        np = pytest.importorskip("numpy")
+        assert np.array_equal(fn(Measured(values, length)), fn(values), equal_nan=True)
+    else:
+        with pytest.raises(error):
+            fn(Measured(values, length))
+
+
 def test_result_keys_are_interned_and_shared_between_calls():
     import sys
 

@@ -2,11 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -82,13 +82,16 @@ void Error::restore() && {
 
 Error argument_error_note(Error e, std::string_view parameter) { return std::move(e).with_note(parameter); }
 
-bool is_refusal(const Error& e) {
-  return PyErr_GivenExceptionMatches(e.type(), PyExc_Exception) &&
-         !PyErr_GivenExceptionMatches(e.type(), PyExc_MemoryError);
+namespace {
+bool refuses(PyObject* type) {
+  return PyErr_GivenExceptionMatches(type, PyExc_Exception) && !PyErr_GivenExceptionMatches(type, PyExc_MemoryError);
 }
+}  // namespace
+
+bool is_refusal(const Error& e) { return refuses(e.type()); }
 
 Result<void> dismiss_refusal() {
-  if (PyErr_ExceptionMatches(PyExc_Exception) && !PyErr_ExceptionMatches(PyExc_MemoryError)) {
+  if (refuses(PyErr_Occurred())) {
     PyErr_Clear();
     return {};
   }

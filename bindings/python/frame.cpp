@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -531,24 +532,42 @@ namespace {
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-// The interpreter's own test of whether this thread holds its lock. It is
-// outside the stable ABI, so it is looked up only once the interpreter begins
-// to end, the one time it is needed.
-using LockCheck = int (*)();
-std::atomic<LockCheck> lock_check{nullptr};
+// Tests of the interpreter outside the stable ABI, looked up once the
+// interpreter begins to end, the one time they are needed.
+using Test = int (*)();
+Test look_up(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (void* f = dlsym(RTLD_DEFAULT, name)) return reinterpret_cast<Test>(f);
+  return nullptr;
+}
+// Whether this thread holds the lock. Reliable only until the runtime has
+// finished: then its thread-state key is gone, and the test answers yes for
+// every thread.
+std::atomic<Test> lock_check{nullptr};
+// Whether the runtime is finalizing. The mark is set before any thread can be
+// ended and stays set once the interpreter has finished.
+std::atomic<Test> finalizing_check{nullptr};
+// Set on the thread that ran the exit function, the one that ends the
+// interpreter.
+constinit thread_local bool ending_thread = false;
 
 PyObject* note_interpreter_end(PyObject*, PyObject*) {
-  lock_check.store(reinterpret_cast<LockCheck>(dlsym(RTLD_DEFAULT, "PyGILState_Check")));
+  lock_check.store(look_up({"PyGILState_Check"}));
+  finalizing_check.store(look_up({"Py_IsFinalizing", "_Py_IsFinalizing"}));
+  ending_thread = true;
   detail::interpreter_ending.store(true, std::memory_order_release);
   Py_RETURN_NONE;
 }
 PyMethodDef interpreter_end_watch = {"_note_interpreter_end", note_interpreter_end, METH_NOARGS, nullptr};
 }  // namespace
 
+// Nothing but the thread's ending comes out of taking the lock back, and the
+// handler never leaves: so it catches all, which binds no exception object
+// (an ending has none to give).
 void detail::take_lock_back(PyThreadState* state) {
   try {
     PyEval_RestoreThread(state);
-  } catch (abi::__forced_unwind&) {
+  } catch (...) {
     park();
   }
 }
@@ -557,7 +576,19 @@ void detail::take_lock_back(PyThreadState* state) {
 // protocol, a __del__): it unwinds from inside the interpreter, so it is met
 // at the first destructor of ours that would touch Python.
 void detail::park_unless_lock_held() {
-  LockCheck held = lock_check.load();
+  // Pairs with the release of the flag the caller has seen set: the tests
+  // below were stored before it.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  // The ending thread holds the lock until the interpreter has finished, and
+  // after that runs no code of ours that touches it.
+  if (ending_thread) return;
+  // Once the runtime finalizes, no other thread can take the lock: whatever
+  // the lock test would say, such a thread holds it not.
+  Test finalizing = finalizing_check.load();
+  if (finalizing != nullptr && finalizing() != 0) park();
+  // Before that (the exit functions still run, and other threads with them)
+  // the lock test is sound.
+  Test held = lock_check.load();
   if (held != nullptr && held() == 0) park();
 }
 

@@ -314,7 +314,7 @@ PyResult py_string(std::string_view s);
 // Not noexcept: when the interpreter ends this thread inside Python code that
 // the body runs, the thread's unwinding has to pass through.
 template <class F>
-PyObject* call_guard(F&& body);
+[[gnu::no_sanitize("null")]] PyObject* call_guard(F&& body);
 
 PyObject* raise_fault(const char* text) noexcept;
 
@@ -336,7 +336,9 @@ class Once {
 // hand-over, one that runs on buffers the call already holds (its inputs
 // referenced, nothing Python-visible in between). The lock is back when the
 // scope ends, by return or by exception, before any result or error reaches
-// Python.
+// Python. Such a computation reads no static object that has a destructor: a
+// daemon thread may still be computing while the program's exit handlers
+// destroy those.
 class WithoutLock {
  public:
   // `work`: the number of input values the computation reads.
@@ -369,7 +371,9 @@ class LockHeld {
     if (saved_ != nullptr) detail::take_lock_back(saved_);
   }
   ~LockHeld() {
-    if (saved_ != nullptr) detail::released_state = PyEval_SaveThread();
+    if (saved_ == nullptr) return;
+    detail::before_cleanup();
+    detail::released_state = PyEval_SaveThread();
   }
   LockHeld(const LockHeld&) = delete;
   LockHeld& operator=(const LockHeld&) = delete;
@@ -403,6 +407,9 @@ extern constinit thread_local long lock_holds;
 void report_fault(const char* text) noexcept;
 }  // namespace detail
 
+// The sanitizers' null check is off in this function alone (the bodies it
+// runs keep theirs): the ABI hands the handler of a thread's ending no
+// exception object to bind its reference to.
 template <class F>
 PyObject* call_guard(F&& body) {
   struct Hold {

@@ -127,17 +127,34 @@ DAEMON_WORK = {
 }
 
 
+# Exit functions registered before the import run after the module's own,
+# while the daemon threads can still take the lock and finish their calls.
+EARLIER_EXIT_FUNCTION = """
+    import atexit
+    def earlier_exit_function():
+        end = time.monotonic() + 0.3
+        while time.monotonic() < end:
+            sum(range(1000))
+            time.sleep(0.001)
+    atexit.register(earlier_exit_function)
+"""
+
+
+@pytest.mark.parametrize("earlier_exit", [False, True], ids=["alone", "after an earlier exit function"])
 @pytest.mark.parametrize("work", list(DAEMON_WORK))
-def test_interpreter_exit_with_a_daemon_thread_inside_a_call(work):
+def test_interpreter_exit_with_a_daemon_thread_inside_a_call(work, earlier_exit):
     script = textwrap.dedent(DAEMON_WORK[work]) + textwrap.dedent("""
         class SlowTeardown:
             def __del__(self):
                 time.sleep(0.5)
         keep = SlowTeardown()
-        threading.Thread(target=work, daemon=True).start()
+        for _ in range(2):
+            threading.Thread(target=work, daemon=True).start()
         time.sleep(0.2)
     """)
     script = "import threading, time\nimport velmoric as vm\n" + script
+    if earlier_exit:
+        script = "import time\n" + textwrap.dedent(EARLIER_EXIT_FUNCTION) + script
     runs = [subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             for _ in range(8)]
     for run in runs:

@@ -47,8 +47,7 @@ Result<Series> bump_and_run(std::size_t opens_len, std::size_t highs_len, std::s
   Series out(n, 0.0);
   // The lead-in must end before the bar under test.
   if (lead >= span) return out;
-  // The lead-in slides one bar a step, so its fit slides too: the bars are
-  // their own pivots.
+  // The lead-in is fitted as a range of pivots: the bars are their own pivots.
   std::vector<std::size_t> bars(n);
   std::iota(bars.begin(), bars.end(), std::size_t{0});
   support::PivotFit fit;

@@ -155,31 +155,22 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
   if (first == first_ && last == last_) return fit_;
-  const auto add = [&](std::size_t k) {
-    const double y = values[pivots[k]];
-    if (std::isfinite(y)) sums_.add(static_cast<double>(pivots[k]), y);
-    else ++non_finite_;
-  };
-  const auto remove = [&](std::size_t k) {
-    const double y = values[pivots[k]];
-    if (std::isfinite(y)) sums_.remove(static_cast<double>(pivots[k]), y);
-    else --non_finite_;
-  };
-  const bool forward = !newest_first_ && first_ != npos && first >= first_ && last >= last_ && first <= last_;
-  if (forward) changes_ += (first - first_) + (last - last_);
-  if (forward && changes_ <= last - first) {
-    for (std::size_t k = first_; k < first; ++k) remove(k);
-    for (std::size_t k = last_; k < last; ++k) add(k);
-  } else {
-    sums_ = {};
-    non_finite_ = 0;
-    if (newest_first_)
-      for (std::size_t k = last; k-- > first;) add(k);
-    else
-      for (std::size_t k = first; k < last; ++k) add(k);
-    changes_ = 0;
-  }
-  fit_ = non_finite_ == 0 ? sums_.fit() : helpers::LineFit{{kNaN, kNaN}, kNaN};
+  // Points joining the end of the range are added to its sums just as a fresh
+  // pass would add them, after the same points in the same order.
+  const bool grows = !newest_first_ && first == first_ && last > last_;
+  LineSums sums = grows ? sums_ : LineSums{};
+  const auto add = [&](std::size_t k) { sums.add(static_cast<double>(pivots[k]), values[pivots[k]]); };
+  if (newest_first_)
+    for (std::size_t k = last; k-- > first;) add(k);
+  else
+    for (std::size_t k = grows ? last_ : first; k < last; ++k) add(k);
+  sums_ = sums;
+  fit_ = sums.fit();
+  // A value that is not finite makes the mean so, as does only a sum of finite
+  // values too large to hold, so the values are looked at one by one only then.
+  const auto not_finite = [&](std::size_t p) { return !std::isfinite(values[p]); };
+  if (!std::isfinite(fit_.mean) && std::any_of(pivots.begin() + first, pivots.begin() + last, not_finite))
+    fit_ = helpers::LineFit{{kNaN, kNaN}, kNaN};
   first_ = first;
   last_ = last;
   return fit_;

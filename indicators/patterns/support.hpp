@@ -29,14 +29,6 @@ class LineSums {
     sxy_ += x * y;
     sxx_ += x * x;
   }
-  // Takes back a point added earlier, for fits over a sliding window.
-  void remove(double x, double y) {
-    --count_;
-    sx_ -= x;
-    sy_ -= y;
-    sxy_ -= x * y;
-    sxx_ -= x * x;
-  }
   std::array<double, 2> coefficients() const;
   // The coefficients with the mean of the y values (NaN without points).
   helpers::LineFit fit() const;
@@ -122,12 +114,12 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
 
 // The line through pivots[first, last) on `values`, refitted only when the
 // range differs from the previous request. The points are added oldest first,
-// or newest first where a detector fits from the latest pivot back. A range
-// that moves forward slides the sums instead of adding every point again;
-// they are summed afresh once as many points have come and gone as the range
-// holds, so rounding cannot build up over a long series. A range holding a
-// value that is not finite has no line (every term NaN); such values are kept
-// out of the sums, so they cannot spoil the fits of later ranges.
+// or newest first where a detector fits from the latest pivot back. A line is
+// exactly what linear_regression gives for the same points in the same order:
+// a range that loses points is summed afresh, as sums slid past the points
+// that left would still carry their rounding and tilt a line through equal
+// values. A range holding a value that is not finite has no line (every term
+// NaN).
 class PivotFit {
  public:
   explicit PivotFit(bool newest_first = false) : newest_first_(newest_first) {}
@@ -135,8 +127,8 @@ class PivotFit {
 
  private:
   bool newest_first_;
-  std::size_t first_ = npos, last_ = npos, changes_ = 0, non_finite_ = 0;
-  LineSums sums_;
+  std::size_t first_ = npos, last_ = npos;
+  LineSums sums_;  // of the current range, in the order added
   helpers::LineFit fit_;
 };
 

@@ -119,6 +119,115 @@ TEST(PatternsZigZag, HoldsTheLastSwing) {
   for (const auto& c : cases) EXPECT_EQ(patterns::helpers::zig_zag_filter(c.values, c.deviation), c.expected);
 }
 
+// Highs and lows of a walk quoted to 5 decimals, with its peaks and troughs.
+struct Quotes {
+  Series highs, lows;
+  Pivots peaks, troughs;
+};
+
+Quotes quotes(std::uint32_t state, std::size_t n) {
+  Quotes q;
+  long ticks = 119800;
+  for (std::size_t i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    ticks += static_cast<long>((state >> 16) % 21) - 10;
+    q.highs.push_back(static_cast<double>(ticks + 4) / 1e5);
+    q.lows.push_back(static_cast<double>(ticks - 4) / 1e5);
+  }
+  q.peaks = patterns::helpers::find_peaks(q.highs, 1);
+  q.troughs = patterns::helpers::find_troughs(q.lows, 1);
+  return q;
+}
+
+// The ranges a detector asks for as it moves forward bar by bar: the last
+// `width` pivots before the bar, or with a lookback every pivot before the bar
+// inside its trailing window, which grows at its end and loses its oldest.
+std::vector<std::pair<std::size_t, std::size_t>> ranges(const Pivots& pivots, std::size_t bars, std::size_t width,
+                                                        std::size_t lookback = 0) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  std::size_t first = 0, last = 0;
+  for (std::size_t bar = 0; bar <= bars; ++bar) {
+    last = patterns::support::count_below(pivots, last, bar);
+    if (lookback > 0)
+      while (first < last && pivots[first] + lookback <= bar) ++first;
+    else if (last >= width)
+      first = last - width;
+    else
+      continue;
+    out.emplace_back(first, last);
+  }
+  return out;
+}
+
+// linear_regression of the points of pivots[first, last), in the fit's order.
+std::array<double, 2> regression(const Pivots& pivots, std::size_t first, std::size_t last, const Series& values,
+                                 bool newest_first) {
+  Series points;
+  for (std::size_t j = first; j < last; ++j) {
+    const std::size_t p = pivots[newest_first ? first + last - 1 - j : j];
+    points.push_back(static_cast<double>(p));
+    points.push_back(values[p]);
+  }
+  return patterns::helpers::linear_regression(points);
+}
+
+TEST(PatternsPivotFit, EveryRangeIsFittedAsLinearRegressionFitsIt) {
+  struct Case {
+    const char* name;
+    bool upper;
+    std::size_t width, lookback;
+    bool newest_first;
+  };
+  const std::vector<Case> cases = {
+      {"the last two peaks", true, 2, 0, false},
+      {"the last four troughs", false, 4, 0, false},
+      {"the last three peaks from the newest back", true, 3, 0, true},
+      {"the troughs of a trailing window of 40 bars", false, 0, 40, false},
+  };
+  const Quotes q = quotes(42, 3000);
+  for (const auto& c : cases) {
+    const Pivots& pivots = c.upper ? q.peaks : q.troughs;
+    const Series& values = c.upper ? q.highs : q.lows;
+    patterns::support::PivotFit fit(c.newest_first);
+    std::size_t wrong = 0;
+    for (const auto& [first, last] : ranges(pivots, values.size(), c.width, c.lookback))
+      if (fit.over(pivots, first, last, values).coefficients != regression(pivots, first, last, values, c.newest_first))
+        ++wrong;
+    EXPECT_EQ(wrong, 0u) << c.name;
+  }
+}
+
+// After the range has moved forward over some 700 pivots, its last pivots
+// share one quote; linear_regression of them is flat, so the line must be.
+TEST(PatternsPivotFit, EqualPivotsGiveAFlatLine) {
+  struct Case {
+    const char* name;
+    bool upper;
+    std::size_t width;
+  };
+  const std::vector<Case> cases = {
+      {"upper line through two equal peaks", true, 2},
+      {"lower line through two equal troughs", false, 2},
+      {"upper line through four equal peaks", true, 4},
+      {"lower line through four equal troughs", false, 4},
+  };
+  const Quotes q = quotes(42, 3000);
+  for (const auto& c : cases) {
+    const Pivots& pivots = c.upper ? q.peaks : q.troughs;
+    Series values = c.upper ? q.highs : q.lows;
+    const double level = c.upper ? 1.19839 : 1.19161;
+    for (std::size_t k = pivots.size() - c.width; k < pivots.size(); ++k) values[pivots[k]] = level;
+
+    patterns::support::PivotFit fit;
+    const patterns::helpers::LineFit* line = nullptr;
+    for (const auto& [first, last] : ranges(pivots, values.size(), c.width))
+      line = &fit.over(pivots, first, last, values);
+    EXPECT_EQ(line->slope(), 0.0) << c.name;
+    for (std::size_t bar : {pivots[pivots.size() - c.width], pivots.back(), values.size()})
+      EXPECT_EQ(line->at(static_cast<double>(bar)), level) << c.name << " at bar " << bar;
+  }
+}
+
 // Range extremes and breakout searches against a plain scan, over a series
 // with NaN and infinities, every range and every level in it.
 TEST(PatternsRangeExtremes, AgreeWithAPlainScan) {

@@ -215,6 +215,48 @@ def test_optional_scalars_may_be_left_out(name):
     assert np.array_equal(left_out, call(name, bars))
 
 
+def quotes(lead_in, peaks, troughs, tail):
+    """Bars in fours quoted to 5 decimals, a peak of highs at bar 4k + 1 and a
+    trough of lows at bar 4k + 3, closes between them, then bars closing at
+    `tail`. `lead_in` pairs of pivots come first, narrowing and widening by
+    turns, so that the lines move forward over many pivots without a wedge."""
+    steps = [(k * 389 % 400) / 1e5 for k in range(lead_in)]
+    peaks = [round(1.197 + d, 5) for d in steps] + peaks
+    troughs = [round(1.192 - d, 5) for d in steps] + troughs
+    highs, lows, closes = [], [], []
+    for p, t in zip(peaks, troughs):
+        mid = round((p + t) / 2, 5)
+        highs += [mid + 0.0001, p, mid + 0.0001, t + 0.0002]
+        lows += [mid - 0.0001, p - 0.0002, mid - 0.0001, t]
+        closes += [mid, p - 0.0001, mid, t + 0.0001]
+    highs += [c + 0.0001 for c in tail]
+    lows += [c - 0.0001 for c in tail]
+    return {"highs": np.array(highs), "lows": np.array(lows), "closes": np.array(closes + tail)}
+
+
+TOP, BOTTOM = 1.19839, 1.19161
+BREAK_DOWN, BREAK_UP = [1.194, 1.194, 1.19], [1.194, 1.194, 1.199]
+
+
+# Two equal pivots make a flat line, which is no side of a wedge at tolerance
+# 0; one tick more and the wedge breaks on the last bar. After these lead-ins,
+# sums slid along the pivots would tilt the flat line just enough to pass.
+@pytest.mark.parametrize("lead_in, peaks, troughs, tail, mark", [
+    (109, [TOP, TOP], [1.192, 1.193], BREAK_DOWN, None),
+    (109, [TOP, 1.1984], [1.192, 1.193], BREAK_DOWN, -1),
+    (103, [1.199, 1.1975], [BOTTOM, BOTTOM], BREAK_UP, None),
+    (103, [1.199, 1.1975], [BOTTOM, 1.1916], BREAK_UP, 1),
+])
+def test_wedges_need_two_sloped_lines(lead_in, peaks, troughs, tail, mark):
+    bars = quotes(lead_in, peaks, troughs, tail)
+    if mark is None:
+        flat = peaks if peaks[0] == peaks[1] else troughs
+        x = 4 * lead_in + (1 if flat is peaks else 3)
+        assert vm.linear_regression([x, flat[0], x + 4, flat[1]]).tolist() == [0.0, flat[0]]
+    expected = {} if mark is None else {len(bars["closes"]) - 1: mark}
+    assert marks(call("wedges", bars, 2, 0.0, 40)) == expected
+
+
 def test_scalars_reach_the_detector():
     assert marks(call("elliott_wave", impulse(), None, None, None, 7, None, None)) == {}
     assert marks(call("triangles", channel(0.005, 0.1, 103), 7, None, None)) == {}

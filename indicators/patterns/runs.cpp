@@ -1,8 +1,7 @@
 #include "indicators/patterns/runs.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <numeric>
-#include <vector>
 
 #include "indicators/patterns/support.hpp"
 
@@ -47,27 +46,28 @@ Result<Series> bump_and_run(std::size_t opens_len, std::size_t highs_len, std::s
   Series out(n, 0.0);
   // The lead-in must end before the bar under test.
   if (lead >= span) return out;
-  // The lead-in is fitted as a range of pivots: the bars are their own pivots.
-  std::vector<std::size_t> bars(n);
-  std::iota(bars.begin(), bars.end(), std::size_t{0});
-  support::PivotFit fit;
-  for (std::size_t i = span; i < n; ++i) {
-    const std::size_t start = i - span;
-    const helpers::LineFit& line = fit.over(bars, start, start + lead, closes);
-    const double slope = line.slope() / std::fabs(line.mean);
-    if (!(std::fabs(slope) >= min_slope)) continue;
-    const double x = static_cast<double>(i), before = line.at(x - 1), now = line.at(x);
-    double mark = 0.0;
-    if (slope > 0) mark = closes[i - 1] > before && closes[i] < now ? -1.0 : 0.0;
-    else if (slope < 0) mark = closes[i - 1] < before && closes[i] > now ? 1.0 : 0.0;
-    if (mark == 0.0) continue;
-    // The bump is measured only where the run back through the line happens.
-    double height = 0.0;
-    for (std::size_t j = start + lead; j < i; ++j) {
-      const double gap = std::fabs(closes[j] - line.at(static_cast<double>(j)));
-      if (gap > height) height = gap;
+  // The lead-ins of consecutive bars are fitted together.
+  for (std::size_t block = span; block < n; block += support::kLanes) {
+    const std::size_t lanes = std::min(support::kLanes, n - block);
+    const auto lines = support::fit_bar_runs(closes, block - span, lead, lanes);
+    for (std::size_t j = 0; j < lanes; ++j) {
+      const std::size_t i = block + j, start = i - span;
+      const helpers::LineFit& line = lines[j];
+      const double slope = line.slope() / std::fabs(line.mean);
+      if (!(std::fabs(slope) >= min_slope)) continue;
+      const double x = static_cast<double>(i), before = line.at(x - 1), now = line.at(x);
+      double mark = 0.0;
+      if (slope > 0) mark = closes[i - 1] > before && closes[i] < now ? -1.0 : 0.0;
+      else if (slope < 0) mark = closes[i - 1] < before && closes[i] > now ? 1.0 : 0.0;
+      if (mark == 0.0) continue;
+      // The bump is measured only where the run back through the line happens.
+      double height = 0.0;
+      for (std::size_t b = start + lead; b < i; ++b) {
+        const double gap = std::fabs(closes[b] - line.at(static_cast<double>(b)));
+        if (gap > height) height = gap;
+      }
+      if (height / std::fabs(line.mean) >= bump_threshold) out[i] = mark;
     }
-    if (height / std::fabs(line.mean) >= bump_threshold) out[i] = mark;
   }
   return out;
 }

@@ -9,6 +9,21 @@ namespace velmoric::indicators::patterns::support {
 namespace {
 // std::fmax without the library call: the larger value, NaN only when both are.
 inline double larger(double a, double b) { return b > a || a != a ? b : a; }
+
+// The line of `sums`, none (every term NaN) when their points hold a value
+// that is not finite. Such a value makes the mean so, as does only a sum of
+// finite values too large to hold, so `any_not_finite` looks at the values
+// one by one only then.
+template <class AnyNotFinite>
+helpers::LineFit line_of(const LineSums& sums, AnyNotFinite any_not_finite) {
+  const helpers::LineFit fit = sums.fit();
+  return std::isfinite(fit.mean) || !any_not_finite() ? fit : helpers::LineFit{{kNaN, kNaN}, kNaN};
+}
+helpers::LineFit line_of(const LineSums& sums, In values) {
+  return line_of(sums, [&] {
+    return std::any_of(values.begin(), values.end(), [](double v) { return !std::isfinite(v); });
+  });
+}
 }  // namespace
 
 std::array<double, 2> LineSums::coefficients() const {
@@ -152,25 +167,110 @@ void mark_first_break(const RangeExtremes& series, std::size_t after, double lev
   if (bar != npos) out[bar] = mark;
 }
 
+bool exact_integer_sums(std::size_t count, std::size_t bound) {
+  constexpr std::uint64_t limit = std::uint64_t{1} << 53;
+  // A bound below 2^26 keeps its square, and so every term, below 2^52.
+  if (bound >= (std::size_t{1} << 26)) return false;
+  const std::uint64_t square = std::uint64_t{bound} * bound;
+  return square == 0 || count <= limit / square;
+}
+
+std::array<LineSums, kLanes> shared_end_sums(std::span<const std::size_t> pivots, std::size_t first,
+                                             std::size_t last, In values) {
+  std::array<double, kLanes> sy{}, sxy{};
+  std::array<std::uint64_t, kLanes> sx{}, sxx{};
+  // Lane j joins at pivot first + j; from the last lane's first pivot on,
+  // every lane adds every point, and the x sums they share are kept once.
+  const std::size_t shared = std::min(last, first + kLanes - 1);
+  std::uint64_t shared_x = 0, shared_xx = 0;
+  std::size_t k = first;
+  for (; k < shared; ++k) {
+    const std::size_t x = pivots[k];
+    const double y = values[x], xy = static_cast<double>(x) * y;
+    for (std::size_t j = 0; j <= k - first; ++j) {
+      sx[j] += x;
+      sxx[j] += std::uint64_t{x} * x;
+      sy[j] += y;
+      sxy[j] += xy;
+    }
+  }
+  for (; k < last; ++k) {
+    const std::size_t x = pivots[k];
+    const double y = values[x], xy = static_cast<double>(x) * y;
+    shared_x += x;
+    shared_xx += std::uint64_t{x} * x;
+    for (std::size_t j = 0; j < kLanes; ++j) {
+      sy[j] += y;
+      sxy[j] += xy;
+    }
+  }
+  std::array<LineSums, kLanes> lanes;
+  for (std::size_t j = 0; j < kLanes && first + j < last; ++j)
+    lanes[j] = LineSums(last - first - j, static_cast<double>(sx[j] + shared_x), sy[j], sxy[j],
+                        static_cast<double>(sxx[j] + shared_xx));
+  return lanes;
+}
+
+std::array<helpers::LineFit, kLanes> fit_bar_runs(In values, std::size_t first, std::size_t count,
+                                                  std::size_t lanes) {
+  std::array<LineSums, kLanes> sums;
+  if (exact_integer_sums(count, first + lanes + count)) {
+    std::array<double, kLanes> sy{}, sxy{};
+    std::uint64_t sx = 0, sxx = 0;  // of the first lane
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t b = first + k;
+      sx += b;
+      sxx += std::uint64_t{b} * b;
+      for (std::size_t j = 0; j < kLanes; ++j) {
+        // Lanes past `lanes` read no bar and are left out below.
+        const double y = j < lanes ? values[b + j] : 0.0;
+        sy[j] += y;
+        sxy[j] += static_cast<double>(b + j) * y;
+      }
+    }
+    // Lane j holds the first lane's bars moved on by j.
+    for (std::uint64_t j = 0; j < lanes; ++j)
+      sums[j] = LineSums(count, static_cast<double>(sx + j * count), sy[j], sxy[j],
+                         static_cast<double>(sxx + 2 * j * sx + j * j * count));
+  } else {
+    for (std::size_t j = 0; j < lanes; ++j)
+      for (std::size_t b = first + j; b < first + j + count; ++b) sums[j].add(static_cast<double>(b), values[b]);
+  }
+  std::array<helpers::LineFit, kLanes> lines;
+  for (std::size_t j = 0; j < lanes; ++j)
+    lines[j] = line_of(sums[j], values.subspan(first + j, count));
+  return lines;
+}
+
 const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std::size_t first, std::size_t last,
                                        In values) {
   if (first == first_ && last == last_) return fit_;
-  // Points joining the end of the range are added to its sums just as a fresh
+  // Points joining the end of a range are added to its sums just as a fresh
   // pass would add them, after the same points in the same order.
-  const bool grows = !newest_first_ && first == first_ && last > last_;
-  LineSums sums = grows ? sums_ : LineSums{};
-  const auto add = [&](std::size_t k) { sums.add(static_cast<double>(pivots[k]), values[pivots[k]]); };
-  if (newest_first_)
-    for (std::size_t k = last; k-- > first;) add(k);
-  else
-    for (std::size_t k = grows ? last_ : first; k < last; ++k) add(k);
+  LineSums sums;
+  std::size_t next = first;
+  if (newest_first_) {
+    for (std::size_t k = last; k-- > first;) sums.add(static_cast<double>(pivots[k]), values[pivots[k]]);
+    next = last;
+  } else if (first == first_ && last > last_) {
+    sums = sums_;
+    next = last_;
+  } else if (lanes_first_ <= first && first < lanes_first_ + kLanes && first <= lanes_last_ && lanes_last_ <= last) {
+    sums = lanes_[first - lanes_first_];
+    next = lanes_last_;
+  } else if (last - first >= 2 * kLanes && exact_integer_sums(last - first, values.size())) {
+    lanes_ = shared_end_sums(pivots, first, last, values);
+    lanes_first_ = first;
+    lanes_last_ = last;
+    sums = lanes_[0];
+    next = last;
+  }
+  for (std::size_t k = next; k < last; ++k) sums.add(static_cast<double>(pivots[k]), values[pivots[k]]);
   sums_ = sums;
-  fit_ = sums.fit();
-  // A value that is not finite makes the mean so, as does only a sum of finite
-  // values too large to hold, so the values are looked at one by one only then.
-  const auto not_finite = [&](std::size_t p) { return !std::isfinite(values[p]); };
-  if (!std::isfinite(fit_.mean) && std::any_of(pivots.begin() + first, pivots.begin() + last, not_finite))
-    fit_ = helpers::LineFit{{kNaN, kNaN}, kNaN};
+  fit_ = line_of(sums, [&] {
+    return std::any_of(pivots.begin() + first, pivots.begin() + last,
+                       [&](std::size_t p) { return !std::isfinite(values[p]); });
+  });
   first_ = first;
   last_ = last;
   return fit_;

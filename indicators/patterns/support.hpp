@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -22,6 +23,10 @@ inline constexpr double kInf = std::numeric_limits<double>::infinity();
 // Least-squares sums, added point by point in the caller's order.
 class LineSums {
  public:
+  LineSums() = default;
+  // Sums taken elsewhere, as `count` calls of add would have left them.
+  LineSums(std::size_t count, double sx, double sy, double sxy, double sxx)
+      : count_(count), sx_(sx), sy_(sy), sxy_(sxy), sxx_(sxx) {}
   void add(double x, double y) {
     ++count_;
     sx_ += x;
@@ -60,6 +65,24 @@ class QuadSums {
 
 // Line through (b, values[b]) for every bar b in [first, last).
 helpers::LineFit fit_bars(In values, std::size_t first, std::size_t last);
+
+// Whether adding `count` integers x below `bound`, and their squares, as
+// doubles is exact at every step: each partial sum stays below 2^53. Their
+// integer sums, converted once, are then the very doubles LineSums adds up.
+bool exact_integer_sums(std::size_t count, std::size_t bound);
+
+// Fits computed side by side: each lane is its own chain of additions in the
+// plain order, but the chains overlap rather than wait on one another.
+inline constexpr std::size_t kLanes = 8;
+
+// The lines through (b, values[b]) for the `count` bars from first + j on,
+// for every lane j < lanes (at most kLanes): each the line of
+//   LineSums s;
+//   for (std::size_t b = first + j; b < first + j + count; ++b) s.add(b, values[b]);
+// or none (every term NaN) where one of those values is not finite, as
+// PivotFit gives it for bars that are their own pivots.
+std::array<helpers::LineFit, kLanes> fit_bar_runs(In values, std::size_t first, std::size_t count,
+                                                  std::size_t lanes);
 
 // Whether a range of bars holds a NaN, from running counts kept only for a
 // series that has one.
@@ -112,6 +135,17 @@ double scan_extreme(In values, std::size_t first, std::size_t last, bool highest
 // direction of `series` (above for the highest kind, below for the lowest).
 void mark_first_break(const RangeExtremes& series, std::size_t after, double level, double mark, Series& out);
 
+// The sums of pivots[first + j, last) on `values` for every lane j < kLanes
+// (empty where first + j >= last), each as
+//   LineSums s;
+//   for (std::size_t k = first + j; k < last; ++k) s.add(pivots[k], values[pivots[k]]);
+// leaves it: every lane is its own chain of additions in that order, but the
+// chains run side by side rather than one after another. The sums of x are
+// taken in integers, so the result holds only under
+// exact_integer_sums(last - first, values.size()).
+std::array<LineSums, kLanes> shared_end_sums(std::span<const std::size_t> pivots, std::size_t first,
+                                             std::size_t last, In values);
+
 // The line through pivots[first, last) on `values`, refitted only when the
 // range differs from the previous request. The points are added oldest first,
 // or newest first where a detector fits from the latest pivot back. A line is
@@ -130,6 +164,13 @@ class PivotFit {
   std::size_t first_ = npos, last_ = npos;
   LineSums sums_;  // of the current range, in the order added
   helpers::LineFit fit_;
+  // Oldest first, a range of 2 * kLanes pivots or more summed afresh is
+  // summed in the first lane of shared_end_sums: the other lanes hold the
+  // ranges that start at the next pivots, ready for when the range moves on
+  // and only needs points added at its end. Shorter ranges are summed faster
+  // on their own.
+  std::array<LineSums, kLanes> lanes_;
+  std::size_t lanes_first_ = npos, lanes_last_ = npos;  // lane j: [lanes_first_ + j, lanes_last_)
 };
 
 // Pivots below `bar`, counted on from `known`, a count for a bar no later.

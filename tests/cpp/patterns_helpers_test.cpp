@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -183,6 +184,8 @@ TEST(PatternsPivotFit, EveryRangeIsFittedAsLinearRegressionFitsIt) {
       {"the last four troughs", false, 4, 0, false},
       {"the last three peaks from the newest back", true, 3, 0, true},
       {"the troughs of a trailing window of 40 bars", false, 0, 40, false},
+      {"the last twenty troughs", false, 20, 0, false},
+      {"the peaks of a trailing window of 120 bars", true, 0, 120, false},
   };
   const Quotes q = quotes(42, 3000);
   for (const auto& c : cases) {
@@ -226,6 +229,45 @@ TEST(PatternsPivotFit, EqualPivotsGiveAFlatLine) {
     for (std::size_t bar : {pivots[pivots.size() - c.width], pivots.back(), values.size()})
       EXPECT_EQ(line->at(static_cast<double>(bar)), level) << c.name << " at bar " << bar;
   }
+}
+
+TEST(PatternsPivotFit, IntegerSumsAreExactOnlyBelowTwoToThe53) {
+  struct Case {
+    std::size_t count, bound;
+    bool exact;
+  };
+  constexpr std::size_t big = (std::size_t{1} << 26) - 1;  // big * big = 2^52 - 2^27 + 1
+  const std::vector<Case> cases = {
+      {0, 0, true},          {5, 1, true},           {2, big, true},          {3, big, false},
+      {1, big + 1, false},   {9007199254, 1000, true}, {9007199255, 1000, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(patterns::support::exact_integer_sums(c.count, c.bound), c.exact) << c.count << " below " << c.bound;
+}
+
+// Every lane of a batch, a short last batch included, against the plain sums
+// of its bars; a lane over an infinite value has no line.
+TEST(PatternsPivotFit, BarRunsAreFittedAsThePlainSumsFitThem) {
+  const Quotes q = quotes(7, 400);
+  Series values = q.highs;
+  values[300] = std::numeric_limits<double>::infinity();
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+  };
+  for (std::size_t count : {1, 2, 20, 33})
+    for (std::size_t lanes = 1; lanes <= patterns::support::kLanes; ++lanes)
+      for (std::size_t first : {0, 150, 290}) {
+        const auto lines = patterns::support::fit_bar_runs(values, first, count, lanes);
+        for (std::size_t j = 0; j < lanes; ++j) {
+          patterns::support::LineSums sums;
+          for (std::size_t b = first + j; b < first + j + count; ++b) sums.add(static_cast<double>(b), values[b]);
+          const bool infinite = first + j <= 300 && 300 < first + j + count;
+          const auto want = infinite ? patterns::helpers::LineFit{{NAN, NAN}, NAN} : sums.fit();
+          EXPECT_TRUE(same(lines[j].slope(), want.slope()) && same(lines[j].coefficients[1], want.coefficients[1]) &&
+                      same(lines[j].mean, want.mean))
+              << count << " bars from " << first + j << " in lane " << j << " of " << lanes;
+        }
+      }
 }
 
 // Range extremes and breakout searches against a plain scan, over a series

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -139,21 +140,27 @@ class EqualRun {
   std::size_t equal_ = 0;  // neighbours equal to the value before them, back from the latest
 };
 
-// Whether a window of `period` values ending in [from, to) (from >= period)
-// may hold one value only: whether a value there repeats the one before it
-// (for windows of more than two values, twice running). A pass of two lanes
-// at a time, four pairs a step, for a loop that has no room to watch for
-// repeats itself (RepeatWatch).
+// Whether a window of `period` values ending in [from, to) (from >= period
+// - 1) may hold one value only. Such a window holds period - 1 values running
+// that repeat the one before them: for windows of more than three values,
+// two of them running start at a multiple of the largest power of two s <=
+// period - 2, so a look every s values finds them. Shorter windows take a
+// look at each value that repeats the one before it (twice running for three
+// values), in a pass of two lanes at a time, four pairs a step.
 inline bool may_hold_flat_window(const double* v, std::size_t period, std::size_t from, std::size_t to) {
   if (period == 1) return from < to;
+  if (period > 3) {
+    const std::size_t s = std::bit_floor(period - 2);
+    for (std::size_t j = (from + 2 - period + s - 1) & ~(s - 1); j + 1 < to; j += s)
+      if (v[j] == v[j - 1] && v[j + 1] == v[j]) return true;
+    return false;
+  }
   const bool twice = period > 2;
   using namespace utils::detail;
-  const D2 all = d2_eq(d2_splat(0.0), d2_splat(0.0));
-  const D2 once = twice ? d2_splat(0.0) : all;
   D2 seen = d2_splat(0.0);
   const auto at = [&](std::size_t i) {
-    const D2 x = d2_load(v + i), before = d2_load(v + i - 1);
-    return d2_and(d2_eq(x, before), d2_or(once, d2_eq(before, d2_load(v + i - 2))));
+    const D2 before = d2_load(v + i - 1), repeat = d2_eq(d2_load(v + i), before);
+    return twice ? d2_and(repeat, d2_eq(before, d2_load(v + i - 2))) : repeat;
   };
   std::size_t i = from;
   for (; i + 8 <= to; i += 8)
@@ -164,12 +171,15 @@ inline bool may_hold_flat_window(const double* v, std::size_t period, std::size_
   return any;
 }
 
-// Calls flat(i) for each i in [from, to) (from >= period) where the window of
-// `period` values ending at i holds one value only. Values that repeat the
-// one before them are rare in most series: the scan passes over the others
-// on one comparison each.
+// Calls flat(i) for each i in [from, to) (from >= period - 1) where the
+// window of `period` values ending at i holds one value only. Such windows
+// are rare in most series: a stretch that cannot hold one is passed over on
+// a few looks (may_hold_flat_window), and the scan of one that may passes
+// over the values that do not repeat the one before them on one comparison
+// each.
 template <class Flat>
 void for_each_flat_window(const double* v, std::size_t period, std::size_t from, std::size_t to, Flat&& flat) {
+  if (!may_hold_flat_window(v, period, from, to)) return;
   if (period == 1) {
     for (std::size_t i = from; i < to; ++i) flat(i);
     return;
@@ -186,7 +196,7 @@ void for_each_flat_window(const double* v, std::size_t period, std::size_t from,
 
 // Two stretches of windows side by side, one in each lane, watched for a
 // value that repeats the one before it (for windows of more than two
-// values, twice running), as may_hold_flat_window looks for one. The lanes'
+// values, twice running), which every window of one value holds. The lanes'
 // stretches start at a and b, at least `period` into the series.
 class RepeatWatch {
  public:

@@ -264,10 +264,12 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
     return {};
   }
   // The typical prices of a block of bars and of the period before it, the
-  // running-sum average over them (a window of equal prices has that price
-  // as its mean, and so no deviation), and the mean deviation taken afresh
-  // from each window's own mean, several windows side by side (each window's
-  // terms still summed in their own order).
+  // running-sum average over them, and the mean deviation taken afresh from
+  // each window's own mean, several windows side by side (each window's
+  // terms still summed in their own order). A window of equal prices has
+  // that price as its mean, and so no deviation, where the sum is still a
+  // number: such windows are rare, and are looked for in a block once its
+  // running sums are done.
   const std::size_t block = std::max<std::size_t>(2048, 2 * p);
   Series tp(std::min(n, block + p));
   Series mean(block);
@@ -275,7 +277,6 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
   const double pp = static_cast<double>(p);
   double sum = 0.0;
   std::size_t nans = 0;
-  internal::EqualRun run;
   for (std::size_t start = 0; start < n; start += block) {
     const std::size_t end = std::min(n, start + block);
     const std::size_t keep_from = start >= p ? start - p : 0;
@@ -288,17 +289,19 @@ Result<void> cci_into(In highs, In lows, In closes, std::optional<std::uint32_t>
     // Bar j's typical price; windows never reach before base.
     auto t = [&](std::size_t j) __attribute__((always_inline)) { return tp[j - base]; };
     for (std::size_t i = start; i < end; ++i) {
-      const double x = t(i);
-      run.take(x);
-      if (std::isnan(x)) ++nans;
-      else sum += x;
+      if (std::isnan(t(i))) ++nans;
+      else sum += t(i);
       if (i >= p) {
         const double leaving = t(i - p);
         if (std::isnan(leaving)) --nans;
         else sum -= leaving;
       }
-      mean[i - start] = i + 1 < p || nans != 0 ? kNaN : run.covers(p) && std::isfinite(sum) ? x : sum / pp;
+      mean[i - start] = i + 1 >= p && nans == 0 ? sum / pp : kNaN;
     }
+    internal::for_each_flat_window(tp.data(), p, std::max(start, p - 1) - base, end - base, [&](std::size_t k) {
+      double& m = mean[k + base - start];
+      if (std::isfinite(m)) m = tp[k];
+    });
     std::size_t i = start;
     for (; i < end && i + 1 < p; ++i) out[i] = kNaN;
     auto finish = [&](std::size_t at, double deviation) __attribute__((always_inline)) {

@@ -219,12 +219,13 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
     upper[i] = mean + k * sd;
     lower[i] = mean - k * sd;
   };
-  // A window of equal values: no deviation, and the value its mean, exactly.
-  const auto write_flat = [&](std::size_t i) { middle[i] = upper[i] = lower[i] = v[i]; };
-  const auto window_run = [&](std::size_t i) {
-    internal::EqualRun run;
-    for (std::size_t j = i + 1 - period; j <= i; ++j) run.take(v[j]);
-    return run;
+  // A window of equal values has no deviation and that value as its mean,
+  // exactly. Such windows are rare: they are looked for in a stretch once its
+  // windows are written, while its values are still in the cache, out of line
+  // and on copies of what it reads, so that the stretches' loop, which has no
+  // register to spare, keeps its own.
+  const auto write_flat_windows = [=](std::size_t from, std::size_t to) __attribute__((noinline)) {
+    internal::for_each_flat_window(v, period, from, to, [=](std::size_t i) { middle[i] = upper[i] = lower[i] = v[i]; });
   };
   const D2 vp = d2_splat(p), vinv = d2_splat(inv), vk = d2_splat(k), zero = d2_splat(0.0), two = d2_splat(2.0);
   const D2 vallow = d2_splat(allowance);
@@ -236,8 +237,6 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
     SlidingWindow w[2] = {fresh_window(v, period, a), fresh_window(v, period, b)};
     write(a, w[0]);
     write(b, w[1]);
-    for (const std::size_t at : {a, b})
-      if (window_run(at).covers(period)) write_flat(at);
     const auto lanes = [&](double SlidingWindow::* f) { return d2(w[0].*f, w[1].*f); };
     D2 sum = lanes(&SlidingWindow::sum), shift = lanes(&SlidingWindow::shift), mean = lanes(&SlidingWindow::mean);
     D2 squares = lanes(&SlidingWindow::squares), mean_error = zero, error = zero;
@@ -283,14 +282,12 @@ bool bands_sliding(In values, double magnitude, std::size_t period, double k, do
         mean_error = d2(lo[4], hi[4]), error = d2(lo[5], hi[5]);
       }
     }
-    for (const std::size_t at : {a + 1, b + 1})
-      if (internal::may_hold_flat_window(v, period, at, at + len - 1))
-        internal::for_each_flat_window(v, period, at, at + len - 1, write_flat);
+    for (const std::size_t at : {a, b}) write_flat_windows(at, at + len);
     start += 2 * len;
   }
   if (start < n) {
     write(start, fresh_window(v, period, start));
-    if (window_run(start).covers(period)) write_flat(start);
+    write_flat_windows(start, start + 1);
   }
   return true;
 }

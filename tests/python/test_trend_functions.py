@@ -482,3 +482,36 @@ def test_a_flat_window_after_a_moving_stretch_has_the_flat_window_value(name, pe
     # the walk's windows owe nothing to what follows them
     moving_on = walk_then(lambda last, rng, more: last + np.cumsum(rng.standard_normal(more)), seed, walk)
     np.testing.assert_array_equal(got[:walk], run(*moving_on, period)[:walk])
+
+
+def walk_with_a_flat_window(period, end, n, seed=5):
+    """A walk of n closes with one run of exactly `period` equal closes, so one
+    flat window, ending at bar `end`."""
+    closes = 100 + np.cumsum(np.random.default_rng(seed).standard_normal(n))
+    closes[end + 1 - period:end + 1] = round(closes[end + 1 - period], 2)
+    return closes
+
+
+# A value that repeats the one before it is looked for at a few bars only, in
+# blocks of bars: the one flat window of a series, ending at any offset to
+# those bars or across a block, keeps its value.
+SINGLE_FLAT_WINDOWS = [
+    (name, p, want, run)
+    for p in (3, 4, 20, 65)
+    for name, want, run in [
+        ("sma", lambda level: level, lambda c, p: vm.sma(c, p)),
+        ("bb upper", lambda level: level, lambda c, p: vm.bb(c, {"period": p})["upper"]),
+        ("bb middle", lambda level: level, lambda c, p: vm.bb(c, {"period": p})["middle"]),
+        ("bb lower", lambda level: level, lambda c, p: vm.bb(c, {"period": p})["lower"]),
+        ("cci", lambda level: 0.0, lambda c, p: vm.cci(c, c, c, {"period": p})),
+    ]
+]
+
+
+@pytest.mark.parametrize("name, period, want, run", SINGLE_FLAT_WINDOWS,
+                         ids=[f"{case[0]}-{case[1]}" for case in SINGLE_FLAT_WINDOWS])
+def test_a_single_flat_window_anywhere_has_the_flat_window_value(name, period, want, run):
+    across = [(block + period // 2, 9000) for block in (2048, period - 1 + 4096)]
+    for end, n in [(300 + offset, 600) for offset in range(64)] + across:
+        closes = walk_with_a_flat_window(period, end, n)
+        assert run(closes, period)[end] == want(closes[end]), end

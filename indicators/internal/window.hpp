@@ -140,6 +140,39 @@ class EqualRun {
   std::size_t equal_ = 0;  // neighbours equal to the value before them, back from the latest
 };
 
+// The windows of `period` bars that hold marked bars only, found 64 bars at a
+// time from words of marks (bit k of a word: its k-th bar), word after word.
+// A run of marks within the word is doubled up by shifts and ands (a bar
+// ending runs of s and of s shifted by s ends one of 2s); the marks that
+// open the word extend the run that the words before it closed with.
+class MarkedRuns {
+ public:
+  explicit MarkedRuns(std::size_t period) : period_(period) {}
+  // Bit k set where the window of `period` bars ending at the word's k-th bar
+  // holds marked bars only (bars before the first word count as unmarked).
+  std::uint64_t next(std::uint64_t marks) {
+    std::uint64_t within = 0;
+    if (period_ <= 64) {
+      within = marks;
+      std::size_t run = 1;
+      for (; 2 * run <= period_; run *= 2) within &= within << run;
+      if (run < period_) within &= within << (period_ - run);
+    }
+    // Bar k below `opening` ends a run of before_ + k + 1 marks.
+    const std::size_t opening = static_cast<std::size_t>(std::countr_one(marks));
+    const std::size_t first = period_ > before_ ? period_ - 1 - before_ : 0;
+    const std::uint64_t across = first < opening ? below(opening) & ~below(first) : 0;
+    before_ = marks == ~std::uint64_t{0} ? before_ + 64 : static_cast<std::size_t>(std::countl_one(marks));
+    return within | across;
+  }
+
+ private:
+  static std::uint64_t below(std::size_t k) { return k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1; }
+
+  std::size_t period_;
+  std::size_t before_ = 0;  // marked bars running up to the word
+};
+
 // Whether a window of `period` values ending in [from, to) (from >= period
 // - 1) may hold one value only. Such a window holds period - 1 values running
 // that repeat the one before them: for windows of more than three values,

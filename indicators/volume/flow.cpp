@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "indicators/internal/primitives.hpp"
+#include "indicators/internal/window.hpp"
 #include "indicators/internal/generated_series.hpp"
 #include "indicators/utils/rolling.hpp"
 #include "indicators/volume/window_sum.hpp"
@@ -64,74 +65,102 @@ void mfi_into(In highs, In lows, In closes, In volumes, const std::optional<MFIC
   using indicators::detail::PairMask;
   const std::size_t n = highs.size();
   const std::size_t period = config::get(config, &MFIConfig::period);
-  // Running sums of the positive and negative flows, each taking in the
-  // bar's flow and then giving back the one `period` bars earlier (period 0:
-  // the bar's own; none while fewer bars have passed, or ever when the
-  // period reaches past the end). The ring of flows still to leave starts at
-  // +0.0, whose subtraction leaves any sum exactly as it is. A full window
-  // whose flows to one side are all 0 (none of its bars fell, say, or none
-  // traded) sums to 0 on that side, exactly, whatever the running sum still
-  // carries from the bars that have left (where it is still a number).
-  const bool own = period == 0, leaving = period > 0 && period < n;
-  const std::size_t ring = leaving ? period : 1;
-  std::vector<double> ring_positive(ring, 0.0), ring_negative(ring, 0.0);
-  double positive_sum = 0.0, negative_sum = 0.0, prev_tp = 0.0;
-  std::size_t slot = 0;
-  std::size_t no_positive = 0, no_negative = 0;  // bars running without a flow to that side
-  const std::size_t full = leaving ? period : std::size_t(-1);
-  const auto step = [&](double positive, double negative, long long positive_zero, long long negative_zero, double& p,
-                        double& q) {
-    positive_sum += positive;
-    negative_sum += negative;
-    if (own) {
-      positive_sum -= positive;
-      negative_sum -= negative;
-    } else {
-      positive_sum -= ring_positive[slot];
-      negative_sum -= ring_negative[slot];
-      if (leaving) {
-        ring_positive[slot] = positive;
-        ring_negative[slot] = negative;
-        slot = slot + 1 == ring ? 0 : slot + 1;
-      }
-    }
-    p = positive_sum;
-    q = negative_sum;
-    no_positive = (no_positive + 1) & static_cast<std::size_t>(positive_zero);
-    no_negative = (no_negative + 1) & static_cast<std::size_t>(negative_zero);
-    if (no_negative >= full && std::isfinite(q)) [[unlikely]]
-      q = 0.0;
-    if (no_positive >= full && std::isfinite(p)) [[unlikely]]
-      p = 0.0;
-  };
-  // Bars go in pairs, two lanes at a time through the three divisions of a
-  // bar (the typical price, the flow ratio and the index).
   const Pair three = {3.0, 3.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0}, zero = {0.0, 0.0};
-  for (std::size_t i = 0; i < n; i += 2) {
-    const bool both = i + 1 < n;
-    Pair tp, volume;
-    if (both) {
-      tp = ((load_pair(&highs[i]) + load_pair(&lows[i])) + load_pair(&closes[i])) / three;
-      volume = load_pair(&volumes[i]);
-    } else {
-      tp = Pair{((highs[i] + lows[i]) + closes[i]) / 3.0, 0.0};
-      volume = Pair{volumes[i], 0.0};
+  // Running sums of the positive and negative flows, side by side in the
+  // lanes of a pair, each taking in the bar's flow and then giving back the
+  // one `period` bars earlier, sums[k] = (sums[k - 1] + flows[k]) -
+  // flows[k - period] (period 0: the bar's own; none while fewer bars have
+  // passed, or ever when the period reaches past the end). Bar k's
+  // flows go into slot k of a ring of a power of two slots, more than
+  // period + 1, so that slot k - period holds the flows that leave, or still
+  // +0.0, whose subtraction leaves any sum exactly as it is. Flows that never
+  // leave go to a slot of their own beside the one slot of +0.0 read back.
+  const bool leaving = period > 0 && period < n;
+  const std::size_t mask = leaving || period == 0 ? std::bit_ceil(period + 2) - 1 : 0;
+  std::vector<Pair> ring(mask + 2, zero);
+  Pair* const into = ring.data() + (mask == 0 ? 1 : 0);
+  Pair sums = zero;  // positive, negative
+  const auto step = [&](std::size_t k, Pair flows) {
+    into[k & mask] = flows;
+    sums = (sums + flows) - ring[(k - period) & mask];
+    return sums;
+  };
+  const auto index_of = [&](Pair p, Pair q) { return q != zero ? hundred - hundred / (one + p / q) : p == zero ? zero : hundred; };
+  // The typical prices and the volumes of bars i and i + 1 (of bar i alone,
+  // and 0, when it is the last).
+  const auto typical = [&](std::size_t i, bool both) __attribute__((always_inline)) {
+    if (both) return ((load_pair(&highs[i]) + load_pair(&lows[i])) + load_pair(&closes[i])) / three;
+    return Pair{((highs[i] + lows[i]) + closes[i]) / 3.0, 0.0};
+  };
+  const auto volume = [&](std::size_t i, bool both) __attribute__((always_inline)) {
+    return both ? load_pair(&volumes[i]) : Pair{volumes[i], 0.0};
+  };
+  // A full window whose flows to one side are all 0 (none of its bars fell,
+  // say, or none traded) sums to 0 on that side, exactly, whatever the
+  // running sum still carries from the bars that have left (where it is
+  // still a number). Such windows are rare, and looking for them is kept
+  // out of the running sums: the bars go in blocks of 64, the rising ones
+  // marked in a word, and the block's windows without a flow to one side
+  // are found in the words once the block is done.
+  constexpr std::size_t kBlock = 64;
+  Pair block_sums[kBlock];
+  internal::MarkedRuns positive_none(period), negative_none(period);
+  const auto bits = [](PairMask lanes) {
+    return static_cast<std::uint64_t>(utils::detail::d2_bits(std::bit_cast<utils::detail::D2>(lanes)));
+  };
+  double prev_tp = 0.0;
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t len = std::min(kBlock, n - start);
+    std::uint64_t rises = 0;
+    PairMask no_flow_seen = {0, 0};
+    // Bars go in pairs, two lanes at a time through the three divisions of a
+    // bar (the typical price, the flow ratio and the index).
+    const auto bars = [&](std::size_t j, bool both) __attribute__((always_inline)) {
+      const std::size_t i = start + j;
+      // The marks and the kept sums leave fewer bars in flight than a long
+      // series wants from memory: their lines are asked for ahead.
+      if ((j & 7) == 0) internal::prefetch_ahead<4>(i, highs.data(), lows.data(), closes.data(), volumes.data(), out.data());
+      const Pair tp = typical(i, both), traded = volume(i, both);
+      // An unchanged typical price counts as rising, the first bar too; a NaN
+      // comparison as falling. The flow goes to one side, the other takes +0.
+      const Pair before = {prev_tp, tp[0]};
+      PairMask rising = tp >= before;
+      if (i == 0) rising[0] = -1;
+      prev_tp = tp[1];
+      const Pair flow = tp * traded;
+      const Pair positive = masked(flow, rising), negative = masked(flow, ~rising);
+      rises |= bits(rising) << j;
+      no_flow_seen |= flow == zero;
+      const Pair first = step(i, Pair{positive[0], negative[0]});
+      const Pair second = both ? step(i + 1, Pair{positive[1], negative[1]}) : first;
+      block_sums[j] = first;
+      block_sums[j + 1] = second;
+      const Pair index = index_of(Pair{first[0], second[0]}, Pair{first[1], second[1]});
+      out[i] = index[0];
+      if (both) out[i + 1] = index[1];
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= len; j += 2) bars(j, true);
+    if (j < len) bars(j, false);
+    if (!leaving) continue;
+    // Bars without any flow (that did not trade) are rarer still: marked
+    // only in a block that has one.
+    std::uint64_t no_flow = 0;
+    if (bits(no_flow_seen) != 0)
+      for (j = 0; j < len; j += 2) {
+        const bool both = j + 1 < len;
+        no_flow |= bits(typical(start + j, both) * volume(start + j, both) == zero) << j;
+      }
+    const std::uint64_t in_block = len == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
+    const std::uint64_t none_up = positive_none.next((~rises | no_flow) & in_block);
+    const std::uint64_t none_down = negative_none.next((rises | no_flow) & in_block);
+    for (std::uint64_t hits = none_up | none_down; hits != 0; hits &= hits - 1) {
+      const int k = std::countr_zero(hits);
+      double p = block_sums[k][0], q = block_sums[k][1];
+      if ((none_up >> k & 1) != 0 && std::isfinite(p)) p = 0.0;
+      if ((none_down >> k & 1) != 0 && std::isfinite(q)) q = 0.0;
+      out[start + static_cast<std::size_t>(k)] = index_of(Pair{p, 0.0}, Pair{q, 0.0})[0];
     }
-    // An unchanged typical price counts as rising, the first bar too; a NaN
-    // comparison as falling. The flow goes to one side, the other takes +0.
-    const Pair before = {prev_tp, tp[0]};
-    PairMask rising = tp >= before;
-    if (i == 0) rising[0] = -1;
-    prev_tp = tp[1];
-    const Pair flow = tp * volume;
-    const Pair positive = masked(flow, rising), negative = masked(flow, ~rising);
-    const PairMask positive_zero = positive == zero, negative_zero = negative == zero;
-    Pair p = zero, q = zero;
-    step(positive[0], negative[0], positive_zero[0], negative_zero[0], p[0], q[0]);
-    if (both) step(positive[1], negative[1], positive_zero[1], negative_zero[1], p[1], q[1]);
-    const Pair index = q != zero ? hundred - hundred / (one + p / q) : p == zero ? zero : hundred;
-    out[i] = index[0];
-    if (both) out[i + 1] = index[1];
   }
 }
 

@@ -285,3 +285,32 @@ def test_long_lines_match_their_definitions(n):
     assert np.array_equal(vm.accumulation_distribution(h, l, c, v), np.cumsum(flow))
     roc = vm.price_rate_of_change(c, {"period": 5})
     assert np.array_equal(roc[5:], (c[5:] / c[:-5] + -1.0) * 100.0) and not roc[:5].any()
+
+
+def with_one_sided_windows(period, kind, n=6000, seed=11):
+    """Bars of a walk with stretches of exactly `period` bars whose typical
+    price only rises (no flow out), only falls (no flow in) or that do not
+    trade, ending at bars spread over every offset to the 64-bar words the
+    kernel marks them in; the stretches' last bars."""
+    rng = np.random.default_rng(seed)
+    closes = 100 + np.cumsum(rng.standard_normal(n))
+    volumes = rng.uniform(1e3, 5e3, n)
+    ends = np.arange(period + 30, n - 1, period + 61)
+    for end in ends:
+        start = end + 1 - period
+        if kind == "none":
+            volumes[start:end + 1] = 0.0
+        else:
+            sign = 1.0 if kind == "rising" else -1.0
+            closes[start:end + 1] = closes[start - 1] + sign * np.cumsum(rng.uniform(0.1, 1.0, period))
+    return closes, volumes, ends
+
+
+# A window of bars without a flow to one side sums to 0 on that side; the
+# running sums carry the rounding of the walk's flows before it.
+@pytest.mark.parametrize("kind, want", [("rising", 100.0), ("falling", 0.0), ("none", 0.0)])
+@pytest.mark.parametrize("period", [5, 14, 63, 64, 65, 130])
+def test_mfi_of_each_window_without_a_flow_to_one_side(kind, want, period):
+    closes, volumes, ends = with_one_sided_windows(period, kind)
+    got = vm.mfi(closes, closes, closes, volumes, {"period": period})
+    np.testing.assert_array_equal(got[ends], np.full(len(ends), want))

@@ -91,9 +91,10 @@ Result<Series> diamond(std::size_t opens_len, In highs, In lows, In closes, bool
     if (!(relative(left_upper.over(peaks, pb, pm, highs)) > tolerance &&
           relative(left_lower.over(troughs, tb, tm, lows)) < -tolerance))
       continue;
-    const helpers::LineFit &upper = right_upper.over(peaks, pm, pe, highs),
-                           &lower = right_lower.over(troughs, tm, te, lows);
-    if (!(relative(upper) < -tolerance && relative(lower) > tolerance)) continue;
+    const helpers::LineFit& upper = right_upper.over(peaks, pm, pe, highs);
+    if (!(relative(upper) < -tolerance)) continue;
+    const helpers::LineFit& lower = right_lower.over(troughs, tm, te, lows);
+    if (!(relative(lower) > tolerance)) continue;
     const double x = static_cast<double>(i);
     if (!(lower.at(x) < upper.at(x))) continue;
     if (bottom) {

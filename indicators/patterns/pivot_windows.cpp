@@ -43,8 +43,10 @@ bool crosses_up(In closes, std::size_t i, double level) { return closes[i - 1] <
 bool crosses_down(In closes, std::size_t i, double level) { return closes[i - 1] >= level && closes[i] < level; }
 
 // Every bar from `first` on whose window holds min_points pivots of each kind
-// gets mark(i, upper, lower). Bar 0 has no previous close to cross from, so it
-// is never tested.
+// gets mark(i, upper line, lower pivots). Bar 0 has no previous close to cross
+// from, so it is never tested. The mark fits the lower line only for a bar the
+// upper line has not already ruled out; a fit skipped changes no later line,
+// as every line is summed as a fresh pass would sum it.
 template <class Mark>
 Result<Series> scan_windows(std::size_t opens_len, In highs, In lows, In closes, std::uint32_t min_points,
                             std::uint32_t lookback, std::uint64_t first, Mark mark) {
@@ -57,7 +59,7 @@ Result<Series> scan_windows(std::size_t opens_len, In highs, In lows, In closes,
   for (std::uint64_t i = std::max<std::uint64_t>(first, 1); i < n; ++i) {
     const bool enough_peaks = upper.enter(i, lookback) >= min_points;
     if (lower.enter(i, lookback) < min_points || !enough_peaks) continue;
-    out[i] = mark(i, upper.line(), lower.line());
+    out[i] = mark(i, upper.line(), lower);
   }
   return out;
 }
@@ -67,8 +69,10 @@ Result<Series> scan_windows(std::size_t opens_len, In highs, In lows, In closes,
 Result<Series> broadening(std::size_t opens_len, In highs, In lows, In closes, std::uint32_t min_points,
                           double tolerance, std::uint32_t lookback) {
   return scan_windows(opens_len, highs, lows, closes, min_points, lookback, lookback,
-                      [&](std::size_t i, const LineFit& upper, const LineFit& lower) {
-                        if (!(relative_slope(upper) > tolerance && relative_slope(lower) < -tolerance)) return 0.0;
+                      [&](std::size_t i, const LineFit& upper, WindowLine& lower_pivots) {
+                        if (!(relative_slope(upper) > tolerance)) return 0.0;
+                        const LineFit& lower = lower_pivots.line();
+                        if (!(relative_slope(lower) < -tolerance)) return 0.0;
                         const double x = static_cast<double>(i);
                         if (crosses_up(closes, i, upper.at(x))) return 1.0;
                         return crosses_down(closes, i, lower.at(x)) ? -1.0 : 0.0;
@@ -78,8 +82,11 @@ Result<Series> broadening(std::size_t opens_len, In highs, In lows, In closes, s
 Result<Series> channels(std::size_t opens_len, In highs, In lows, In closes, std::uint32_t min_points,
                         double min_slope, double parallelism_tolerance, std::uint32_t lookback) {
   return scan_windows(opens_len, highs, lows, closes, min_points, lookback, lookback,
-                      [&](std::size_t i, const LineFit& upper, const LineFit& lower) {
-                        const double up = relative_slope(upper), low = relative_slope(lower);
+                      [&](std::size_t i, const LineFit& upper, WindowLine& lower_pivots) {
+                        const double up = relative_slope(upper);
+                        if (!(up > min_slope || up < -min_slope)) return 0.0;
+                        const LineFit& lower = lower_pivots.line();
+                        const double low = relative_slope(lower);
                         const bool rising = up > min_slope && low > min_slope;
                         const bool falling = up < -min_slope && low < -min_slope;
                         if (!rising && !falling) return 0.0;
@@ -96,12 +103,12 @@ Result<Series> rectangle(std::size_t opens_len, In highs, In lows, In closes, st
                          std::uint32_t trend_bars, double min_trend) {
   const std::uint64_t reach = lookback, trend = trend_bars;
   return scan_windows(opens_len, highs, lows, closes, min_points, lookback, reach + trend,
-                      [&](std::size_t i, const LineFit& upper, const LineFit& lower) {
+                      [&](std::size_t i, const LineFit& upper, WindowLine& lower_pivots) {
                         // A slope or spread that cannot be measured (an empty
                         // window's line 0 = 0) is no flat, wide range.
-                        if (!(std::fabs(relative_slope(upper)) <= slope_tolerance &&
-                              std::fabs(relative_slope(lower)) <= slope_tolerance))
-                          return 0.0;
+                        if (!(std::fabs(relative_slope(upper)) <= slope_tolerance)) return 0.0;
+                        const LineFit& lower = lower_pivots.line();
+                        if (!(std::fabs(relative_slope(lower)) <= slope_tolerance)) return 0.0;
                         const double x = static_cast<double>(i), u = upper.at(x), l = lower.at(x);
                         if (!((u - l) / std::fabs(l) >= min_spread)) return 0.0;
                         const double start = closes[i - reach - trend], end = closes[i - reach];

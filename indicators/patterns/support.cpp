@@ -26,16 +26,6 @@ helpers::LineFit line_of(const LineSums& sums, In values) {
 }
 }  // namespace
 
-std::array<double, 2> LineSums::coefficients() const {
-  if (count_ < 2) return {0.0, 0.0};
-  const double m = static_cast<double>(count_);
-  const double d = m * sxx_ - sx_ * sx_;
-  const double slope = std::fabs(d) > 1e-10 ? (m * sxy_ - sy_ * sx_) / d : 0.0;
-  return {slope, (sy_ - slope * sx_) / m};
-}
-
-helpers::LineFit LineSums::fit() const { return {coefficients(), sy_ / static_cast<double>(count_)}; }
-
 std::array<double, 3> QuadSums::coefficients() const {
   if (count_ < 3) return {0.0, 0.0, 0.0};
   // Normal equations for the unknowns c, b, a.

@@ -34,9 +34,18 @@ class LineSums {
     sxy_ += x * y;
     sxx_ += x * x;
   }
-  std::array<double, 2> coefficients() const;
+  // Defined here so that a fit is worked out in registers where it is
+  // stored: returned from a call, its two coefficients went to memory in
+  // halves and were read back whole at once, which stalls the load.
+  std::array<double, 2> coefficients() const {
+    if (count_ < 2) return {0.0, 0.0};
+    const double m = static_cast<double>(count_);
+    const double d = m * sxx_ - sx_ * sx_;
+    const double slope = std::fabs(d) > 1e-10 ? (m * sxy_ - sy_ * sx_) / d : 0.0;
+    return {slope, (sy_ - slope * sx_) / m};
+  }
   // The coefficients with the mean of the y values (NaN without points).
-  helpers::LineFit fit() const;
+  helpers::LineFit fit() const { return {coefficients(), sy_ / static_cast<double>(count_)}; }
 
  private:
   std::size_t count_ = 0;

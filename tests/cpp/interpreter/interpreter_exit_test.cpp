@@ -30,6 +30,7 @@ Ended run_and_outlive(const std::string& script, std::chrono::milliseconds after
   if (pipe(pipe_fds) != 0) std::abort();
   std::fflush(nullptr);
   const pid_t child = fork();
+  if (child < 0) std::abort();
   if (child == 0) {
     close(pipe_fds[0]);
     dup2(pipe_fds[1], STDERR_FILENO);
@@ -70,7 +71,7 @@ def work():
     while True:
         )" + call + R"(
 threading.Thread(target=work, daemon=True).start()
-inside.wait()
+assert inside.wait(30), "the call never reached the sleeping conversion"
 )";
 }
 

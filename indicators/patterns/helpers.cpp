@@ -1,5 +1,6 @@
 #include "indicators/patterns/helpers.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "indicators/patterns/support.hpp"
@@ -13,19 +14,35 @@ Pivots find_pivots(In values, std::size_t lookaround, Beyond beyond) {
   const std::size_t n = values.size(), k = lookaround;
   Pivots out;
   if (k >= n || n - k <= k) return out;
-  // Two pivots of one kind lie more than k bars apart.
+  // Two pivots of one kind lie more than k bars apart, as each would have to
+  // be beyond the other.
   out.reserve((n - k) / (k + 1));
-  for (std::size_t j = k; j < n - k;) {
-    const double x = values[j];
-    bool pivot = !std::isnan(x);
-    for (std::size_t d = 1; pivot && d <= k; ++d)
-      pivot = beyond(x, values[j - d]) && beyond(x, values[j + d]);
-    if (pivot) {
-      out.push_back(j);
-      j += k + 1;
-    } else {
-      ++j;
+  // Which bars are pivots follows no pattern a branch could learn, so each
+  // block's bars are first tested side by side against their nearest
+  // neighbours with no branch on the values; only the few bars left are
+  // tested one by one against the farther ones. A NaN bar or neighbour fails
+  // every comparison, so only lookaround 0 needs a test of its own.
+  constexpr std::size_t kBlock = 256, kSideBySide = 2;
+  const double* const v = values.data();
+  const auto beyond_at = [&](std::size_t j, std::size_t d) { return beyond(v[j], v[j - d]) & beyond(v[j], v[j + d]); };
+  for (std::size_t first = k; first < n - k; first += kBlock) {
+    const std::size_t len = std::min(kBlock, n - k - first);
+    bool pivot[kBlock];
+    for (std::size_t t = 0; t < len; ++t) pivot[t] = !std::isnan(v[first + t]);
+    for (std::size_t d = 1; d <= std::min(k, kSideBySide); ++d)
+      for (std::size_t t = 0; t < len; ++t) pivot[t] = pivot[t] & beyond_at(first + t, d);
+    // Every bar is written; the next one overwrites a bar that is not kept.
+    std::size_t found[kBlock], count = 0;
+    for (std::size_t t = 0; t < len; ++t) {
+      found[count] = first + t;
+      count += pivot[t];
     }
+    std::size_t* const end = std::remove_if(found, found + count, [&](std::size_t j) {
+      for (std::size_t d = kSideBySide + 1; d <= k; ++d)
+        if (!beyond_at(j, d)) return true;
+      return false;
+    });
+    out.insert(out.end(), found, end);
   }
   return out;
 }

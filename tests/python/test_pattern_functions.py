@@ -371,6 +371,27 @@ def test_pivots(fn, values, lookaround, expected):
     assert result.dtype == np.uint32 and result.ndim == 1
     assert result.tolist() == expected
 
+def pivots_by_definition(values, lookaround, beyond):
+    n, k = len(values), lookaround
+    return [j for j in range(k, n - k) if not math.isnan(values[j])
+            and all(beyond(values[j], values[j - d]) and beyond(values[j], values[j + d]) for d in range(1, k + 1))]
+
+
+# Long series with ties, NaNs and infinities: pivots at block boundaries,
+# and bars that beat their nearest neighbours but not farther ones.
+@pytest.mark.parametrize("lookaround", [0, 1, 2, 3, 4, 7, 30])
+@pytest.mark.parametrize("kind", ["walk", "ties"])
+def test_pivots_of_a_long_series_follow_the_definition(lookaround, kind):
+    r = np.random.default_rng(lookaround)
+    values = np.cumsum(r.normal(0, 1, 3000)) if kind == "walk" else r.integers(0, 5, 3000).astype(float)
+    values[r.integers(0, 3000, 40)] = nan
+    values[r.integers(0, 3000, 10)] = math.inf
+    values[r.integers(0, 3000, 10)] = -math.inf
+    data = values.tolist()
+    assert vm.find_peaks(values, lookaround).tolist() == pivots_by_definition(data, lookaround, lambda x, y: x > y)
+    assert vm.find_troughs(values, lookaround).tolist() == pivots_by_definition(data, lookaround, lambda x, y: x < y)
+
+
 
 @pytest.mark.parametrize("points, expected", [
     ([0, 1, 1, 3], [2.0, 1.0]),

@@ -67,13 +67,13 @@ Result<Series> rounding(std::size_t opens_len, std::size_t highs_len, std::size_
   return out;
 }
 
-Result<Series> diamond(std::size_t opens_len, In highs, In lows, In closes, bool bottom, std::uint32_t min_points,
-                       double tolerance, double breakout_threshold, std::uint32_t lookback) {
+Result<DiamondMarks> diamond(std::size_t opens_len, In highs, In lows, In closes, std::uint32_t min_points,
+                             double tolerance, double breakout_threshold, std::uint32_t lookback) {
   if (auto ok = check_lengths({opens_len, highs.size(), lows.size(), closes.size()}); !ok)
     return std::unexpected(ok.error());
   const std::size_t reach = lookback, n = opens_len;
   const std::uint64_t needed = 2 * static_cast<std::uint64_t>(min_points);
-  Series out(n, 0.0);
+  DiamondMarks out{Series(n, 0.0), Series(n, 0.0)};
   // An empty window (lookback 0) never holds two pivots per half.
   if (n < static_cast<std::uint64_t>(reach) + 10 || reach == 0) return out;
   const helpers::Pivots peaks = helpers::find_peaks(highs, 1), troughs = helpers::find_troughs(lows, 1);
@@ -97,11 +97,8 @@ Result<Series> diamond(std::size_t opens_len, In highs, In lows, In closes, bool
     if (!(relative(lower) > tolerance)) continue;
     const double x = static_cast<double>(i);
     if (!(lower.at(x) < upper.at(x))) continue;
-    if (bottom) {
-      if (closes[i - 1] <= upper.at(x - 1) && closes[i] > upper.at(x) * (1 + breakout_threshold)) out[i] = 1.0;
-    } else {
-      if (closes[i - 1] >= lower.at(x - 1) && closes[i] < lower.at(x) * (1 - breakout_threshold)) out[i] = -1.0;
-    }
+    if (closes[i - 1] <= upper.at(x - 1) && closes[i] > upper.at(x) * (1 + breakout_threshold)) out.bottoms[i] = 1.0;
+    if (closes[i - 1] >= lower.at(x - 1) && closes[i] < lower.at(x) * (1 - breakout_threshold)) out.tops[i] = -1.0;
   }
   return out;
 }

@@ -26,9 +26,14 @@ Result<Series> rounding(std::size_t opens_len, std::size_t highs_len, std::size_
                         double curvature_tolerance, std::uint32_t lookback);
 
 // Pivots of the lookback window split in halves: the older half broadens,
-// the newer one contracts; marked on a breakout beyond the newer half's
-// lines by breakout_threshold. One kind per call.
-Result<Series> diamond(std::size_t opens_len, In highs, In lows, In closes, bool bottom, std::uint32_t min_points,
-                       double tolerance, double breakout_threshold, std::uint32_t lookback);
+// the newer one contracts; a top is marked (-1) on a breakout below the newer
+// half's lower line by breakout_threshold, a bottom (+1) on one above its
+// upper line. Both kinds come from one scan, as they share every window and
+// line.
+struct DiamondMarks {
+  Series tops, bottoms;
+};
+Result<DiamondMarks> diamond(std::size_t opens_len, In highs, In lows, In closes, std::uint32_t min_points,
+                             double tolerance, double breakout_threshold, std::uint32_t lookback);
 
 }  // namespace velmoric::indicators::patterns

@@ -11,13 +11,10 @@ StrategyResult<Signals> run(const StrategyInput& input, std::optional<json::Valu
   if (!c) return std::unexpected(std::move(c.error()));
   const PatternBars b = pattern_bars(input);
   if (auto end = short_input(b, std::uint64_t{*c->lookback} + 10)) return std::move(*end);
-  const auto pass = [&](bool bottom) {
-    return indicators::patterns::diamond(b.opens.size(), b.highs, b.lows, b.closes, bottom, *c->min_points,
-                                         *c->tolerance, *c->breakout_threshold, *c->lookback);
-  };
-  auto tops = pass(false);
-  if (!tops) return std::unexpected(StrategyError(std::move(tops.error())));
-  return signals_of(pass(true), std::move(tops));
+  auto marks = indicators::patterns::diamond(b.opens.size(), b.highs, b.lows, b.closes, *c->min_points,
+                                             *c->tolerance, *c->breakout_threshold, *c->lookback);
+  if (!marks) return std::unexpected(StrategyError(std::move(marks.error())));
+  return signals_of(std::move(marks->bottoms), std::move(marks->tops));
 }
 
 namespace {

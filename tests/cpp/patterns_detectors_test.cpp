@@ -375,9 +375,16 @@ TEST(PatternsRounding, MarksTheCrossingOfACurvedWindow) {
   EXPECT_EQ(marks_of(rounding(line, true, 1e-9, 10), 30), Marks{});
 }
 
+// The diamond detector finds both kinds at once; the tests read one at a time.
+Result<Series> diamond_kind(Result<patterns::DiamondMarks> marks, bool bottom) {
+  if (!marks) return std::unexpected(marks.error());
+  return std::move(bottom ? marks->bottoms : marks->tops);
+}
+
 Result<Series> diamond(const Bars& b, bool bottom, std::uint32_t min_points = 3, double tolerance = 0.001,
                        std::uint32_t lookback = 50) {
-  return patterns::diamond(b.size(), b.highs, b.lows, b.closes, bottom, min_points, tolerance, 0.01, lookback);
+  return diamond_kind(patterns::diamond(b.size(), b.highs, b.lows, b.closes, min_points, tolerance, 0.01, lookback),
+                      bottom);
 }
 
 TEST(PatternsDiamond, MarksTheBreakoutFromTheContractingHalf) {
@@ -502,7 +509,7 @@ const std::vector<Entry>& detectors() {
        }},
       {"diamond", false, 2,
        [](std::size_t o, In h, In l, In c, std::uint32_t a, std::uint32_t b) {
-         return patterns::diamond(o, h, l, c, true, a, 0.0, 0.0, b);
+         return diamond_kind(patterns::diamond(o, h, l, c, a, 0.0, 0.0, b), true);
        }},
       {"elliott_wave", false, 2,
        [](std::size_t o, In h, In l, In c, std::uint32_t a, std::uint32_t b) {

@@ -472,8 +472,9 @@ TEST(PatternStrategyDetection, ConfiguredFieldsReachTheDetectors) {
        [](B b) { return read_marks(ip::cup_and_handle(b.size(), b.highs, b.lows, b.closes, 0.02, 0.8, 30u)); }},
       {"diamond_reversal", R"({"minPoints": 1, "tolerance": 0.0, "breakoutThreshold": -0.01, "lookback": 30})",
        [](B b) {
-         return read_marks(ip::diamond(b.size(), b.highs, b.lows, b.closes, true, 1, 0.0, -0.01, 30),
-                           ip::diamond(b.size(), b.highs, b.lows, b.closes, false, 1, 0.0, -0.01, 30));
+         const auto marks = ip::diamond(b.size(), b.highs, b.lows, b.closes, 1, 0.0, -0.01, 30);
+         if (!marks) ADD_FAILURE() << marks.error().message();
+         return marks ? read_marks(marks->bottoms, marks->tops) : std::map<std::size_t, int>{};
        }},
       {"double_top_bottom_reversal", "[8, 0.01, 3]",
        [](B b) {

@@ -246,8 +246,15 @@ const helpers::LineFit& PivotFit::over(std::span<const std::size_t> pivots, std:
     sums = sums_;
     next = last_;
   } else if (lanes_first_ <= first && first < lanes_first_ + kLanes && first <= lanes_last_ && lanes_last_ <= last) {
+    // The points joining the end go into every lane at once, so that a later
+    // range starting at another lane does not add them again.
+    for (std::size_t k = lanes_last_; k < last; ++k) {
+      const double x = static_cast<double>(pivots[k]), y = values[pivots[k]];
+      for (LineSums& lane : lanes_) lane.add(x, y);
+    }
+    lanes_last_ = last;
     sums = lanes_[first - lanes_first_];
-    next = lanes_last_;
+    next = last;
   } else if (last - first >= 2 * kLanes && exact_integer_sums(last - first, values.size())) {
     lanes_ = shared_end_sums(pivots, first, last, values);
     lanes_first_ = first;

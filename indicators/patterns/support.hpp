@@ -175,9 +175,9 @@ class PivotFit {
   helpers::LineFit fit_;
   // Oldest first, a range of 2 * kLanes pivots or more summed afresh is
   // summed in the first lane of shared_end_sums: the other lanes hold the
-  // ranges that start at the next pivots, ready for when the range moves on
-  // and only needs points added at its end. Shorter ranges are summed faster
-  // on their own.
+  // ranges that start at the next pivots, ready for when the range moves on.
+  // Points joining its end are then added to every lane, each point once.
+  // Shorter ranges are summed faster on their own.
   std::array<LineSums, kLanes> lanes_;
   std::size_t lanes_first_ = npos, lanes_last_ = npos;  // lane j: [lanes_first_ + j, lanes_last_)
 };

@@ -178,6 +178,7 @@ TEST(PatternsPivotFit, EveryRangeIsFittedAsLinearRegressionFitsIt) {
     bool upper;
     std::size_t width, lookback;
     bool newest_first;
+    std::size_t step = 1;  // every step-th range is asked for, as a detector skips bars
   };
   const std::vector<Case> cases = {
       {"the last two peaks", true, 2, 0, false},
@@ -186,15 +187,18 @@ TEST(PatternsPivotFit, EveryRangeIsFittedAsLinearRegressionFitsIt) {
       {"the troughs of a trailing window of 40 bars", false, 0, 40, false},
       {"the last twenty troughs", false, 20, 0, false},
       {"the peaks of a trailing window of 120 bars", true, 0, 120, false},
+      {"every fifth window of 120 bars", true, 0, 120, false, 5},
+      {"every 31st window of 150 bars", false, 0, 150, false, 31},
   };
   const Quotes q = quotes(42, 3000);
   for (const auto& c : cases) {
     const Pivots& pivots = c.upper ? q.peaks : q.troughs;
     const Series& values = c.upper ? q.highs : q.lows;
     patterns::support::PivotFit fit(c.newest_first);
-    std::size_t wrong = 0;
+    std::size_t wrong = 0, index = 0;
     for (const auto& [first, last] : ranges(pivots, values.size(), c.width, c.lookback))
-      if (fit.over(pivots, first, last, values).coefficients != regression(pivots, first, last, values, c.newest_first))
+      if (index++ % c.step == 0 &&
+          fit.over(pivots, first, last, values).coefficients != regression(pivots, first, last, values, c.newest_first))
         ++wrong;
     EXPECT_EQ(wrong, 0u) << c.name;
   }

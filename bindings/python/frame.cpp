@@ -13,12 +13,26 @@
 
 #include "bindings/python/numpy_api.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace velmoric::py {
 
 namespace detail {
-constinit thread_local long lock_holds = 0;
 constinit thread_local PyThreadState* released_state = nullptr;
 std::atomic<bool> interpreter_ending{false};
+
+[[gnu::noinline]] void clear_unwound_frames() noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's step before a rethrow reaches less than a page below the
+  // handler's frame, as this call does; the frames unwound reached further.
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t page = 4096;
+  const std::uintptr_t bottom = (here - page) & ~(page - 1);
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(bottom), here - bottom);
+#endif
+}
 
 void report_fault(const char* text) noexcept {
   std::size_t tid = std::hash<std::thread::id>{}(std::this_thread::get_id());

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <Python.h>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -314,7 +314,7 @@ PyResult py_string(std::string_view s);
 // Not noexcept: when the interpreter ends this thread inside Python code that
 // the body runs, the thread's unwinding has to pass through.
 template <class F>
-[[gnu::no_sanitize("null")]] PyObject* call_guard(F&& body);
+PyObject* call_guard(F&& body);
 
 PyObject* raise_fault(const char* text) noexcept;
 
@@ -402,27 +402,22 @@ Result<void> Once::run(F&& init) {
 }
 
 namespace detail {
-// constinit: read in place, with no check for an initialiser on each use.
-extern constinit thread_local long lock_holds;
 void report_fault(const char* text) noexcept;
+// Before a thread's ending unwinds on from a handler: under AddressSanitizer
+// the frames it has unwound still have their locals' guard zones marked (no
+// epilogue ran), just below the handler, where the sanitizer's own step
+// before a rethrow keeps a local and reports it. Clears those marks; does
+// nothing in other builds.
+void clear_unwound_frames() noexcept;
 }  // namespace detail
 
-// The sanitizers' null check is off in this function alone (the bodies it
-// runs keep theirs): the ABI hands the handler of a thread's ending no
-// exception object to bind its reference to.
 template <class F>
 PyObject* call_guard(F&& body) {
-  struct Hold {
-    Hold() { ++detail::lock_holds; }
-    ~Hold() { --detail::lock_holds; }
-  } hold;
   try {
     PyResult r = body();
     if (r) return r->release();
     std::move(r.error()).restore();
     return nullptr;
-  } catch (abi::__forced_unwind&) {
-    throw;
   } catch (const Fault& f) {
     detail::report_fault(f.text.c_str());
     return raise_fault(f.text.c_str());
@@ -433,6 +428,16 @@ PyObject* call_guard(F&& body) {
     detail::report_fault(e.what());
     return raise_fault(e.what());
   } catch (...) {
+    // A thread's ending (the interpreter ends threads with pthread_exit) is
+    // no C++ exception: it has no exception_ptr, and must unwind on. It is
+    // told apart here, not by a handler of its own type, which would bind a
+    // reference to the object it lacks. (__cxa_current_exception_type cannot
+    // tell it: for an exception of another runtime it reads whatever lies
+    // before the unwind header.)
+    if (!std::current_exception()) {
+      detail::clear_unwound_frames();
+      throw;
+    }
     detail::report_fault(nullptr);
     return raise_fault(nullptr);
   }

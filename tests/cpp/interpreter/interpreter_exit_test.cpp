@@ -94,11 +94,15 @@ TEST_P(AsleepInside, TheThreadWakesAfterTheInterpreterHasFinished) {
   expect_clean_end(run_and_outlive(asleep_inside(GetParam().call), std::chrono::milliseconds(800)));
 }
 
+// A scalar argument is converted while the call holds nothing of its own, so
+// the thread's ending unwinds through the call guard itself and ends the
+// thread there.
 INSTANTIATE_TEST_SUITE_P(
     Calls, AsleepInside,
     testing::Values(Case{"report_figure", "vm.price_to_book([report] * 50)"},
                     Case{"series_element", "vm.sma([1.0, 2.0, Slow(), 4.0], 2)"},
-                    Case{"configuration_value", "vm.rsi([1.0, 2.0, 3.0, 4.0], {'period': Slow()})"}),
+                    Case{"configuration_value", "vm.rsi([1.0, 2.0, 3.0, 4.0], {'period': Slow()})"},
+                    Case{"scalar_argument", "vm.pivot_points(Slow(), 1.0, 1.0)"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 // The daemon thread computes without the interpreter lock while the
